@@ -1,0 +1,2 @@
+// Placeholder until the arithmetic lands.
+#include "app/real48.hpp"

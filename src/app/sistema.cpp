@@ -1,0 +1,22 @@
+#include "app/sistema.hpp"
+
+#include "plataforma/plataforma.hpp"
+
+namespace korventa {
+
+bool diaValido(std::uint8_t b) { return b >= 1 && b <= 31; }
+bool mesValido(std::uint8_t b) { return b >= 1 && b <= 12; }
+bool anoValido(std::uint8_t b) { return b >= 90 && b <= 99; }
+
+Sistema::Sistema(plataforma::Plataforma& p) : plataforma(p) {
+    // The job-position slots start empty: code 0, no name (value-initialised above).
+}
+
+void obterDataAtual(Sistema& s) {
+    const plataforma::Data d = s.plataforma.hoje();
+    s.dataAtual.dia = static_cast<std::uint8_t>(d.dia);
+    s.dataAtual.mes = static_cast<std::uint8_t>(d.mes);
+    s.dataAtual.ano = static_cast<std::uint8_t>(((d.ano % 100) + 100) % 100);
+}
+
+} // namespace korventa
