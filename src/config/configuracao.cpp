@@ -1,0 +1,67 @@
+#include "config/configuracao.hpp"
+
+#include "app/bytes.hpp"
+#include "app/fim.hpp"
+#include "app/sistema.hpp"
+#include "plataforma/plataforma.hpp"
+
+namespace korventa {
+
+using plataforma::Arquivo;
+using plataforma::ModoArquivo;
+
+std::array<std::uint8_t, tamanhoConfiguracao> codificarConfiguracao(const Configuracao& c) {
+    std::array<std::uint8_t, tamanhoConfiguracao> b{};
+    b[0] = c.imprimirOperacoes ? 1 : 0;
+    b[1] = c.imprimirResumoPessoal ? 1 : 0;
+    b[2] = c.imprimirTotaisPessoal ? 1 : 0;
+    gravarU16(&b[3], c.tentativas);
+    gravarU16(&b[5], c.tempoDisponivel);
+    return b;
+}
+
+Configuracao decodificarConfiguracao(const std::array<std::uint8_t, tamanhoConfiguracao>& b) {
+    Configuracao c;
+    c.imprimirOperacoes = b[0] != 0;
+    c.imprimirResumoPessoal = b[1] != 0;
+    c.imprimirTotaisPessoal = b[2] != 0;
+    c.tentativas = lerU16(&b[3]);
+    c.tempoDisponivel = lerU16(&b[5]);
+    return c;
+}
+
+void carregarConfiguracao(Sistema& s) {
+    auto& p = s.plataforma;
+    s.configuracao = Configuracao{};
+    s.configuracaoEncontrada = false;
+    Arquivo a = plataforma::semArquivo;
+    if (p.abrirArquivo(nomeArquivoConfiguracao, ModoArquivo::leitura, a) != 0) return;
+    std::array<std::uint8_t, tamanhoConfiguracao> b{};
+    std::size_t lidos = 0;
+    const int erro = p.lerArquivo(a, b.data(), b.size(), lidos);
+    if (erro != 0) erroExecucao(erro);
+    p.fecharArquivo(a);
+    // A file cut short holds no configuration: the defaults stand and the start-up notice
+    // tells the user, as for a missing file.
+    if (lidos < b.size()) return;
+    s.configuracao = decodificarConfiguracao(b);
+    s.configuracaoEncontrada = true;
+}
+
+bool gravarConfiguracao(Sistema& s) {
+    auto& p = s.plataforma;
+    Arquivo a = plataforma::semArquivo;
+    if (p.abrirArquivo(nomeArquivoConfiguracao, ModoArquivo::gravacao, a) != 0) return true;
+    const auto b = codificarConfiguracao(s.configuracao);
+    // A failing write or close is reported like a failing create: the old file stays as it
+    // was and the settings stay in memory.
+    if (p.escreverArquivo(a, b.data(), b.size()) != 0) {
+        p.descartarArquivo(a);
+        return true;
+    }
+    if (p.fecharArquivo(a) != 0) return true;
+    s.configuracaoEncontrada = true;
+    return false;
+}
+
+} // namespace korventa

@@ -1,0 +1,25 @@
+// KORVENTA.CNF and the settings screen.
+#pragma once
+
+#include "config/registros.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace korventa {
+
+struct Sistema;
+
+inline constexpr const char* nomeArquivoConfiguracao = "KORVENTA.CNF";
+inline constexpr std::size_t tamanhoConfiguracao = 7;
+
+// The file image of a configuration, and back. A switch byte other than 0 counts as true.
+std::array<std::uint8_t, tamanhoConfiguracao> codificarConfiguracao(const Configuracao& c);
+Configuracao decodificarConfiguracao(const std::array<std::uint8_t, tamanhoConfiguracao>& b);
+
+// Reads KORVENTA.CNF, or takes the defaults; sets configuracaoEncontrada.
+void carregarConfiguracao(Sistema& s);
+// Writes KORVENTA.CNF; true on failure (the previous file is then left as it was).
+bool gravarConfiguracao(Sistema& s);
+
+} // namespace korventa
