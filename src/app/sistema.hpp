@@ -9,6 +9,7 @@
 #include "balanceamento/registros.hpp"
 #include "cargos/registros.hpp"
 #include "config/registros.hpp"
+#include "linha/registros.hpp"
 #include "telas/registros.hpp"
 
 #include <array>
@@ -79,6 +80,7 @@ struct Sistema {
 
     Configuracao configuracao;
     ListaCargos listaCargos;
+    LinhaMontagem linha;
     ResultadoBalanceamento resultado;
 };
 
