@@ -1,2 +1,111 @@
 // korventa-roteiro: the program over the headless platform, driven by a key script.
-int main() { return 2; }
+//
+//   korventa-roteiro [--dir DIR] [--date DD/MM/YYYY] SCRIPT
+//
+// Runs the program in DIR (the current directory by default) on the date given (15/03/1995
+// by default) and prints the snapshots of the script on standard output, nothing else.
+// Exits with the program's exit code, 124 when the script ran out of keys, 2 for a bad
+// command line or script.
+#include "app/programa.hpp"
+#include "plataforma/memoria/memoria.hpp"
+#include "plataforma/memoria/roteiro.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using korventa::plataforma::Data;
+
+constexpr int codigoUso = 2;
+
+int uso(const char* mensagem, const std::string& detalhe = {}) {
+    std::fprintf(stderr, "korventa-roteiro: %s%s\n", mensagem, detalhe.c_str());
+    std::fprintf(stderr, "usage: korventa-roteiro [--dir DIR] [--date DD/MM/YYYY] SCRIPT\n");
+    return codigoUso;
+}
+
+bool bissexto(int a) {
+    return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+}
+
+// DD/MM/YYYY (one or two digits for the day and the month), a date of the calendar.
+bool lerData(const std::string& s, Data& d) {
+    int dia = 0, mes = 0, ano = 0;
+    char barra1 = 0, barra2 = 0, resto = 0;
+    if (std::sscanf(s.c_str(), "%2d%c%2d%c%4d%c", &dia, &barra1, &mes, &barra2, &ano, &resto) !=
+            5 ||
+        barra1 != '/' || barra2 != '/') {
+        return false;
+    }
+    static constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1) return false;
+    const int maximo = dias[mes - 1] + (mes == 2 && bissexto(ano) ? 1 : 0);
+    if (dia > maximo) return false;
+    d = Data{dia, mes, ano};
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string diretorio;
+    std::string arquivoRoteiro;
+    Data data{15, 3, 1995};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--dir" || a == "--date") {
+            if (i + 1 >= argc) return uso("missing value after ", a);
+            const std::string v = argv[++i];
+            if (a == "--dir") {
+                diretorio = v;
+            } else if (!lerData(v, data)) {
+                return uso("bad date (DD/MM/YYYY expected): ", v);
+            }
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return uso("unknown option ", a);
+        } else if (arquivoRoteiro.empty()) {
+            arquivoRoteiro = a;
+        } else {
+            return uso("only one script");
+        }
+    }
+    if (arquivoRoteiro.empty()) return uso("no script given");
+
+    // The script is read before changing directory: its path is the caller's.
+    std::ifstream entrada(arquivoRoteiro, std::ios::binary);
+    if (!entrada) {
+        std::fprintf(stderr, "korventa-roteiro: cannot read %s: %s\n", arquivoRoteiro.c_str(),
+                     std::strerror(errno));
+        return codigoUso;
+    }
+    std::ostringstream texto;
+    texto << entrada.rdbuf();
+    const korventa::plataforma::Roteiro roteiro = korventa::plataforma::lerRoteiro(texto.str());
+    if (!roteiro.valido) {
+        std::fprintf(stderr, "%s:%d: %s\n", arquivoRoteiro.c_str(), roteiro.linhaErro,
+                     roteiro.erro.c_str());
+        return codigoUso;
+    }
+    if (!diretorio.empty() && ::chdir(diretorio.c_str()) != 0) {
+        std::fprintf(stderr, "korventa-roteiro: cannot enter %s: %s\n", diretorio.c_str(),
+                     std::strerror(errno));
+        return codigoUso;
+    }
+
+    korventa::plataforma::PlataformaMemoria p;
+    p.definirData(data);
+    korventa::plataforma::aplicarRoteiro(roteiro, p);
+    const int codigo =
+        korventa::plataforma::executarRoteiro(p, [&] { korventa::executarPrograma(p); });
+
+    std::fwrite(p.fotos().data(), 1, p.fotos().size(), stdout);
+    std::fflush(stdout);
+    if (p.fimExecucao().erroExecucao) std::fprintf(stderr, "Runtime error %d\n", codigo);
+    return codigo;
+}

@@ -1,0 +1,255 @@
+#include "plataforma/memoria/roteiro.hpp"
+
+#include "plataforma/cp437.hpp"
+#include "plataforma/memoria/memoria.hpp"
+
+#include <array>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+namespace korventa::plataforma {
+
+namespace {
+
+struct NomeTecla {
+    std::string_view nome;
+    int codigo;
+};
+
+// The DOS codes: ordinary keys their character, extended keys scan code | 80h.
+// clang-format off
+constexpr std::array<NomeTecla, 39> teclas{{
+    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"S-Tab", 143}, {"BS", 8},
+    {"Up", 200}, {"Down", 208}, {"Left", 203}, {"Right", 205},
+    {"Home", 199}, {"End", 207}, {"PgUp", 201}, {"PgDn", 209}, {"Ins", 210}, {"Del", 211},
+    {"F1", 187}, {"F2", 188}, {"F3", 189}, {"F4", 190}, {"F5", 191},
+    {"F6", 192}, {"F7", 193}, {"F8", 194}, {"F9", 195}, {"F10", 196},
+    {"C-F1", 222}, {"C-F2", 223}, {"C-F3", 224}, {"C-F4", 225}, {"C-F5", 226},
+    {"C-F6", 227}, {"C-F7", 228}, {"C-F8", 229}, {"C-F9", 230}, {"C-F10", 231},
+    {"C-PgUp", 132}, {"C-PgDn", 246}, {"C-Home", 247}, {"C-End", 245},
+}};
+// clang-format on
+
+bool iguais(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto m = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (m(a[i]) != m(b[i])) return false;
+    }
+    return true;
+}
+
+bool lerNumero(std::string_view s, std::uint64_t maximo, std::uint64_t& valor) {
+    if (s.empty()) return false;
+    valor = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (valor > (maximo - d) / 10) return false;
+        valor = valor * 10 + d;
+    }
+    return true;
+}
+
+bool comeca(std::string_view s, std::string_view prefixo) {
+    return s.substr(0, prefixo.size()) == prefixo;
+}
+
+// Reads the script one token at a time, keeping the line and the virtual time.
+class Leitor {
+public:
+    explicit Leitor(std::string_view texto) : texto_(texto) {}
+
+    Roteiro ler() {
+        while (r_.valido && proximo()) {
+        }
+        return std::move(r_);
+    }
+
+private:
+    std::string_view texto_;
+    std::size_t i_ = 0;
+    int linha_ = 1;
+    std::uint64_t quando_ = 0;
+    Roteiro r_;
+
+    void falhar(int linha, std::initializer_list<std::string_view> partes) {
+        r_.valido = false;
+        r_.linhaErro = linha;
+        r_.erro.clear();
+        for (std::string_view p : partes) r_.erro.append(p);
+    }
+
+    void passo(AcaoRoteiro acao, int linha, std::uint64_t valor = 0, std::string nome = {}) {
+        r_.passos.push_back({quando_, acao, valor, std::move(nome), linha});
+    }
+
+    // Skips blanks and comments; false at the end of the text.
+    bool pularBrancos() {
+        while (i_ < texto_.size()) {
+            const char c = texto_[i_];
+            if (c == '\n') {
+                ++linha_;
+                ++i_;
+            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+                ++i_;
+            } else if (c == '#') {
+                while (i_ < texto_.size() && texto_[i_] != '\n') ++i_;
+            } else {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool proximo() {
+        if (!pularBrancos()) return false;
+        if (texto_[i_] == '"') {
+            lerTexto();
+            return true;
+        }
+        const std::size_t inicio = i_;
+        while (i_ < texto_.size()) {
+            const char c = texto_[i_];
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' ||
+                c == '#' || c == '"') {
+                break;
+            }
+            ++i_;
+        }
+        palavra(texto_.substr(inicio, i_ - inicio));
+        return true;
+    }
+
+    void lerTexto() {
+        const int linha = linha_;
+        std::string bytes;
+        ++i_; // the opening quote
+        for (;;) {
+            if (i_ >= texto_.size() || texto_[i_] == '\n') {
+                falhar(linha, {"text without its closing quote"});
+                return;
+            }
+            char c = texto_[i_++];
+            if (c == '"') break;
+            if (c == '\\') {
+                if (i_ >= texto_.size() || (texto_[i_] != '"' && texto_[i_] != '\\')) {
+                    falhar(linha, {"in a text, \\ goes only before \" or \\"});
+                    return;
+                }
+                c = texto_[i_++];
+            }
+            bytes += c;
+        }
+        for (std::size_t k = 0; k < bytes.size();) {
+            const std::size_t antes = k;
+            const char32_t u = lerUtf8(bytes, k);
+            const int codigo = cp437DeUnicode(u);
+            if (codigo <= 0) {
+                falhar(linha, {"character '", std::string_view(bytes).substr(antes, k - antes),
+                               "' has no code in code page 437"});
+                return;
+            }
+            passo(AcaoRoteiro::caractere, linha, static_cast<std::uint64_t>(codigo));
+        }
+    }
+
+    void nomeDeArquivo(std::string_view nome, AcaoRoteiro acao, std::string_view token) {
+        if (nome.empty()) {
+            falhar(linha_, {"'", token, "' needs a file name"});
+            return;
+        }
+        passo(acao, linha_, 0, std::string(nome));
+    }
+
+    void palavra(std::string_view t) {
+        std::uint64_t n = 0;
+        if (t.size() >= 2 && t.front() == '<' && t.back() == '>') {
+            const int codigo = codigoTecla(t.substr(1, t.size() - 2));
+            if (codigo < 0) {
+                falhar(linha_, {"unknown key ", t});
+                return;
+            }
+            passo(AcaoRoteiro::tecla, linha_, static_cast<std::uint64_t>(codigo));
+        } else if (comeca(t, "wait:")) {
+            const std::uint64_t limite = std::numeric_limits<std::uint64_t>::max() / 2;
+            if (!lerNumero(t.substr(5), limite, n) || quando_ + n > limite) {
+                falhar(linha_, {"bad wait '", t, "' (milliseconds expected)"});
+                return;
+            }
+            quando_ += n;
+        } else if (t == "snap") {
+            passo(AcaoRoteiro::foto, linha_);
+        } else if (t == "snap:attr") {
+            passo(AcaoRoteiro::fotoAtributos, linha_);
+        } else if (t == "printer") {
+            passo(AcaoRoteiro::despejoImpressora, linha_);
+        } else if (t == "printer:offline") {
+            passo(AcaoRoteiro::impressoraParada, linha_);
+        } else if (t == "printer:online") {
+            passo(AcaoRoteiro::impressoraPronta, linha_);
+        } else if (comeca(t, "free:")) {
+            if (!lerNumero(t.substr(5), std::numeric_limits<std::uint64_t>::max(), n)) {
+                falhar(linha_, {"bad free space '", t, "' (bytes expected)"});
+                return;
+            }
+            passo(AcaoRoteiro::espacoLivre, linha_, n);
+        } else if (comeca(t, "memory:")) {
+            if (!lerNumero(t.substr(7), std::numeric_limits<std::uint32_t>::max(), n)) {
+                falhar(linha_, {"bad free memory '", t, "' (bytes, at most 4294967295)"});
+                return;
+            }
+            passo(AcaoRoteiro::memoriaLivre, linha_, n);
+        } else if (comeca(t, "dump:")) {
+            nomeDeArquivo(t.substr(5), AcaoRoteiro::despejoArquivo, t);
+        } else if (comeca(t, "fail:open:")) {
+            nomeDeArquivo(t.substr(10), AcaoRoteiro::falhaAbertura, t);
+        } else if (comeca(t, "fail:create:")) {
+            nomeDeArquivo(t.substr(12), AcaoRoteiro::falhaCriacao, t);
+        } else if (comeca(t, "fail:write:")) {
+            nomeDeArquivo(t.substr(11), AcaoRoteiro::falhaEscrita, t);
+        } else {
+            falhar(linha_, {"unknown token '", t, "'"});
+        }
+    }
+};
+
+} // namespace
+
+int codigoTecla(std::string_view nome) {
+    for (const NomeTecla& t : teclas) {
+        if (iguais(t.nome, nome)) return t.codigo;
+    }
+    return -1;
+}
+
+Roteiro lerRoteiro(std::string_view texto) {
+    return Leitor(texto).ler();
+}
+
+void aplicarRoteiro(const Roteiro& roteiro, PlataformaMemoria& p) {
+    for (const PassoRoteiro& s : roteiro.passos) {
+        switch (s.acao) {
+        case AcaoRoteiro::tecla: p.teclar(static_cast<int>(s.valor), s.quando); break;
+        case AcaoRoteiro::caractere:
+            p.digitarCaractere(static_cast<std::uint8_t>(s.valor), s.quando);
+            break;
+        case AcaoRoteiro::foto: p.agendarFoto(s.quando, false); break;
+        case AcaoRoteiro::fotoAtributos: p.agendarFoto(s.quando, true); break;
+        case AcaoRoteiro::despejoArquivo: p.agendarDespejoArquivo(s.quando, s.nome); break;
+        case AcaoRoteiro::despejoImpressora: p.agendarDespejoImpressora(s.quando); break;
+        case AcaoRoteiro::impressoraPronta: p.agendarImpressora(s.quando, true); break;
+        case AcaoRoteiro::impressoraParada: p.agendarImpressora(s.quando, false); break;
+        case AcaoRoteiro::espacoLivre: p.definirEspacoLivre(s.valor, s.quando); break;
+        case AcaoRoteiro::memoriaLivre:
+            p.definirMemoriaLivre(static_cast<std::uint32_t>(s.valor), s.quando);
+            break;
+        case AcaoRoteiro::falhaAbertura: p.falharAbertura(s.nome, s.quando); break;
+        case AcaoRoteiro::falhaCriacao: p.falharCriacao(s.nome, s.quando); break;
+        case AcaoRoteiro::falhaEscrita: p.falharEscrita(s.nome, s.quando); break;
+        }
+    }
+}
+
+} // namespace korventa::plataforma
