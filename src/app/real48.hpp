@@ -8,10 +8,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korventa {
 
@@ -29,14 +31,14 @@ public:
     static Real48 deInteiro(std::int32_t valor);
     static Real48 deNatural(std::uint32_t valor);
 
-    bool zero() const;
-    bool negativo() const;
+    bool zero() const { return m_ == 0; }
+    bool negativo() const { return (m_ >> bitSinal) != 0; }
 
     friend Real48 operator+(Real48 a, Real48 b);
     friend Real48 operator-(Real48 a, Real48 b);
     friend Real48 operator*(Real48 a, Real48 b);
     friend Real48 operator/(Real48 a, Real48 b); // 0 divisor: run-time error 200
-    Real48 operator-() const;
+    Real48 operator-() const { return Real48(m_ == 0 ? 0 : m_ ^ sinal); }
     Real48& operator+=(Real48 b) { return *this = *this + b; }
     Real48& operator-=(Real48 b) { return *this = *this - b; }
     Real48& operator*=(Real48 b) { return *this = *this * b; }
@@ -63,8 +65,105 @@ public:
     double paraDouble() const;
 
 private:
-    // See real48.cpp for the representation.
+    // m_ holds sign (bit 47), biased exponent (bits 46..39) and fraction (bits 38..0). The
+    // value 0 is always m_ == 0, so equality is equality of m_, and the 47 bits below the
+    // sign order magnitudes as plain integers (the leading 1 is implied, so a larger
+    // exponent always means a larger magnitude).
+    static constexpr int bitSinal = 47;
+    static constexpr int bitsFracao = 39;
+    static constexpr std::uint64_t sinal = std::uint64_t{1} << bitSinal;
+    static constexpr std::uint64_t magnitude = sinal - 1;
+    static constexpr std::uint64_t fracao = (std::uint64_t{1} << bitsFracao) - 1;
+    static constexpr std::uint64_t implicito = std::uint64_t{1} << bitsFracao;
+
+    explicit constexpr Real48(std::uint64_t m) : m_(m) {}
+
+    int expoente() const { return static_cast<int>((m_ >> bitsFracao) & 0xFF); }
+    // The 40-bit significand with its leading 1.
+    std::uint64_t significando() const { return (m_ & fracao) | implicito; }
+    // Ordered like the values: the magnitude, negated for negative values.
+    std::int64_t chave() const {
+        const auto mag = static_cast<std::int64_t>(m_ & magnitude);
+        return negativo() ? -mag : mag;
+    }
+
+    // The result of sign, biased exponent and a 40-bit significand with its leading 1,
+    // rounded already: an exponent above 255 ends the program (205), below 1 gives 0.
+    static Real48 compor(std::uint64_t sinalBit, int e, std::uint64_t sig) {
+        if (e > 255) [[unlikely]]
+            estourar();
+        if (e < 1) [[unlikely]]
+            return Real48();
+        return Real48(sinalBit | (static_cast<std::uint64_t>(e) << bitsFracao) | (sig & fracao));
+    }
+    // Rounds a 48-bit significand (40 bits and a guard byte, leading bit at 47) at the
+    // guard byte, halves away from zero.
+    static Real48 arredondarGuarda(std::uint64_t sinalBit, int e, std::uint64_t s48) {
+        std::uint64_t sig = (s48 + 0x80) >> 8;
+        if (sig >> 40) {
+            sig >>= 1;
+            ++e;
+        }
+        return compor(sinalBit, e, sig);
+    }
+    static Real48 somar(Real48 a, Real48 b);
+
+    [[noreturn]] static void estourar(); // run-time error 205
+
     std::uint64_t m_ = 0;
 };
+
+// Addition and comparison sit here, inline: the balancing adds and compares millions of
+// times per run.
+
+inline Real48 Real48::somar(Real48 a, Real48 b) {
+    if (a.m_ == 0) return b;
+    if (b.m_ == 0) return a;
+    // a gets the larger exponent; with equal exponents the order does not matter.
+    if (b.expoente() > a.expoente()) std::swap(a, b);
+    int e = a.expoente();
+    const int diferenca = e - b.expoente();
+    // 40 places or more apart a stays as it is, even at exactly 40, where b's leading bit
+    // would just reach the top of a's guard byte.
+    if (diferenca >= 40) return a;
+    // Both significands with a guard byte below; b loses what falls out of its guard byte.
+    const std::uint64_t sa = a.significando() << 8;
+    const std::uint64_t sb = (b.significando() << 8) >> diferenca;
+    std::uint64_t sinalBit = a.m_ & sinal;
+    std::uint64_t s;
+    if (((a.m_ ^ b.m_) & sinal) == 0) {
+        s = sa + sb;
+        if (s >> 48) {
+            s >>= 1;
+            ++e;
+        }
+    } else {
+        if (sa >= sb) {
+            s = sa - sb;
+        } else {
+            s = sb - sa;
+            sinalBit = b.m_ & sinal;
+        }
+        if (s == 0) return Real48();
+        const int deslocamento = std::countl_zero(s) - 16; // to bring the leading 1 to bit 47
+        s <<= deslocamento;
+        e -= deslocamento;
+    }
+    return arredondarGuarda(sinalBit, e, s);
+}
+
+inline Real48 operator+(Real48 a, Real48 b) {
+    return Real48::somar(a, b);
+}
+inline Real48 operator-(Real48 a, Real48 b) {
+    return Real48::somar(a, -b);
+}
+
+inline bool operator==(Real48 a, Real48 b) {
+    return a.m_ == b.m_;
+}
+inline std::strong_ordering operator<=>(Real48 a, Real48 b) {
+    return a.chave() <=> b.chave();
+}
 
 } // namespace korventa
