@@ -1,6 +1,7 @@
 // Code page 437, the display's character set, and its Unicode glyphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
