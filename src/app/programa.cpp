@@ -1,84 +1,125 @@
-// Until the main menu exists: a demonstration screen painted through the platform that
-// shows the code of every key typed and ends on ESC.
+// The program: initialisation and loading in their fixed order, the start-up picture, the
+// main menu and leaving.
 #include "app/programa.hpp"
 
 #include "app/fim.hpp"
 #include "app/sistema.hpp"
+#include "cargos/arquivo_cargos.hpp"
+#include "cargos/editor_cargos.hpp"
+#include "config/configuracao.hpp"
 #include "plataforma/plataforma.hpp"
+#include "telas/biblioteca_telas.hpp"
+#include "telas/campos.hpp"
+#include "telas/janelas.hpp"
+#include "telas/mensagens.hpp"
+#include "telas/menus.hpp"
+#include "telas/teclado.hpp"
 
+#include <array>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace korventa {
 
 namespace {
 
-using plataforma::Celula;
+constexpr int telaMenu = 1;
+constexpr int campoMensagemMenu = 7;
+constexpr int opcaoSair = 6;
 
-void escrever(plataforma::Plataforma& p, int coluna, int linha, std::string_view texto,
-              std::uint8_t atributo) {
-    for (char c : texto) {
-        p.escreverCelula(coluna++, linha, Celula{static_cast<std::uint8_t>(c), atributo});
+// The fixed windows: each shows the screen of its own number at its corner and keeps the
+// area beneath while open.
+struct JanelaFixa {
+    std::uint8_t numero, topo, esquerda;
+};
+constexpr std::array<JanelaFixa, 5> janelasFixas{{
+    {17, 12, 39}, // name of a line file
+    {18, 13, 14}, // choice among line files
+    {19, 5, 66},  // precedences of one operation
+    {20, 10, 1},  // staffing editors
+    {21, 13, 42}, // staffing editors
+}};
+
+// identif.des: 126 records of 128 bytes; the picture's width and height minus one, then
+// the rows.
+constexpr std::size_t tamanhoImagem = 126 * 128;
+constexpr std::size_t inicioPixels = 4;
+
+// Shows the start-up picture until a key is pressed. A missing or short file ends the
+// program with its input/output error; no graphics mode ends it with exit code 1.
+void mostrarAbertura(Sistema& s) {
+    auto& p = s.plataforma;
+    plataforma::Arquivo a = plataforma::semArquivo;
+    if (const int erro = p.abrirArquivo("identif.des", plataforma::ModoArquivo::leitura, a)) {
+        erroExecucao(erro);
     }
+    std::vector<std::uint8_t> bloco(tamanhoImagem);
+    std::size_t lidos = 0;
+    if (const int erro = p.lerArquivo(a, bloco.data(), bloco.size(), lidos)) erroExecucao(erro);
+    if (lidos < bloco.size()) erroExecucao(plataforma::erro::leitura);
+    p.fecharArquivo(a);
+
+    plataforma::Imagem imagem;
+    imagem.pixels = std::span<const std::uint8_t>(bloco).subspan(
+        inicioPixels, plataforma::Imagem::altura * plataforma::Imagem::bytesLinha);
+    if (!p.mostrarImagem(imagem)) terminarPrograma(1);
+    lerTecla(s);
+    p.modoTexto();
 }
 
-void moldura(plataforma::Plataforma& p, int c1, int l1, int c2, int l2, std::uint8_t a) {
-    p.escreverCelula(c1, l1, {0xC9, a});
-    p.escreverCelula(c2, l1, {0xBB, a});
-    p.escreverCelula(c1, l2, {0xC8, a});
-    p.escreverCelula(c2, l2, {0xBC, a});
-    for (int c = c1 + 1; c < c2; ++c) {
-        p.escreverCelula(c, l1, {0xCD, a});
-        p.escreverCelula(c, l2, {0xCD, a});
-    }
-    for (int l = l1 + 1; l < l2; ++l) {
-        p.escreverCelula(c1, l, {0xBA, a});
-        p.escreverCelula(c2, l, {0xBA, a});
+void avisar(Sistema& s, int n) {
+    exibirMensagem(s, campoMensagemMenu, mensagem(n));
+    s.plataforma.esperar(1500);
+    ConjuntoCampos c;
+    c.set(campoMensagemMenu);
+    limparCampos(s, c);
+}
+
+void executarOpcao(Sistema& s, int opcao) {
+    switch (opcao) {
+    case 1: editarConfiguracao(s); break;
+    case 3: editarCargos(s); break;
+    default: break; // options whose subsystems are still to come return at once
     }
 }
 
 } // namespace
 
 void executarPrograma(plataforma::Plataforma& p) {
+    // Initialisation: flags, the job-position slots and the result rows, the colour table,
+    // the window table and the editor settings all start in Sistema's constructor.
     auto sistema = std::make_unique<Sistema>(p);
-    obterDataAtual(*sistema);
-    const TabelaCores& cores = sistema->cores;
+    Sistema& s = *sistema;
+    limparCargos(s);
 
-    for (int l = 1; l <= plataforma::linhasTela; ++l) {
-        for (int c = 1; c <= plataforma::colunasTela; ++c) {
-            p.escreverCelula(c, l, {' ', cores[TabelaCores::fundo]});
+    obterDataAtual(s);
+    carregarConfiguracao(s);
+    carregarCargos(s);
+    carregarTelas(s, "TELAS.LKD");
+    for (const JanelaFixa& j : janelasFixas) DEFINIR(s, j.numero, j.topo, j.esquerda, true);
+
+    mostrarAbertura(s);
+
+    mostrarTela(s, telaMenu);
+    if (!s.configuracaoEncontrada) avisar(s, 1);
+    if (!s.cargosDisponiveis) avisar(s, 18);
+
+    int opcaoMenu = 1;
+    do {
+        opcaoMenu = escolherOpcao(s, opcaoMenu, tecla::enter, tecla::esc);
+        if (opcaoMenu == -1) {
+            opcaoMenu = 1; // ESC never leaves the program
+        } else {
+            executarOpcao(s, opcaoMenu);
         }
-    }
-    p.mostrarCursor(false);
-    moldura(p, 1, 1, 80, 24, cores[TabelaCores::texto]);
-    escrever(p, 30, 3, "K O R V E N T A", cores[TabelaCores::destaque]);
-    escrever(p, 20, 5, "BALANCEAMENTO DE LINHAS DE MONTAGEM", cores[TabelaCores::texto]);
-    escrever(p, 10, 9, "PRESSIONE TECLAS PARA VER SEUS CODIGOS", cores[TabelaCores::texto]);
-    escrever(p, 10, 11, "TECLA :", cores[TabelaCores::texto]);
-    std::string glifos;
-    for (int i = 0xB0; i <= 0xDF; ++i) glifos += static_cast<char>(i);
-    escrever(p, 16, 18, glifos, cores[TabelaCores::texto]);
-    escrever(p, 1, 25, std::string(80, ' '), cores[TabelaCores::mensagem]);
-    escrever(p, 33, 25, "ESC - SAIR", cores[TabelaCores::mensagem]);
+        mostrarTela(s, telaMenu);
+    } while (opcaoMenu != opcaoSair);
 
-    for (;;) {
-        // The edit position blinks, as the framework's editors will show it.
-        p.escreverCelula(18, 11, {' ', 0xAF});
-        while (!p.teclaDisponivel()) p.aguardarTecla();
-        int codigo = p.lerByteTeclado();
-        if (codigo == 0) codigo = p.lerByteTeclado() | 0x80;
-        if (codigo == 27) break;
-        std::string s = std::to_string(codigo);
-        s.resize(5, ' ');
-        escrever(p, 18, 11, s, cores[TabelaCores::destaque]);
-        const std::uint8_t glifo = static_cast<std::uint8_t>(codigo);
-        escrever(p, 25, 11, "   ", cores[TabelaCores::texto]);
-        p.escreverCelula(26, 11, {glifo, cores[TabelaCores::destaque]});
-    }
-    for (int l = 1; l <= plataforma::linhasTela; ++l) {
-        for (int c = 1; c <= plataforma::colunasTela; ++c) p.escreverCelula(c, l, {' ', 0x07});
-    }
-    p.mostrarCursor(true);
+    liberarTelas(s);
+    p.consoleJanela(1, 1, plataforma::colunasTela, plataforma::linhasTela);
+    p.consoleCorTexto(0x07);
+    p.consoleCorFundo(0);
+    p.consoleLimpar();
     terminarPrograma(0);
 }
 

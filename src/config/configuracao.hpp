@@ -21,5 +21,7 @@ Configuracao decodificarConfiguracao(const std::array<std::uint8_t, tamanhoConfi
 void carregarConfiguracao(Sistema& s);
 // Writes KORVENTA.CNF; true on failure (the previous file is then left as it was).
 bool gravarConfiguracao(Sistema& s);
+// Main-menu option 1: the settings screen. ESC keeps what was typed in memory; F1 saves.
+void editarConfiguracao(Sistema& s);
 
 } // namespace korventa

@@ -22,7 +22,8 @@ espera() {
 }
 
 printf 'snap\n# a comment\n  wait:10 <Enter>\n<Nada>\n' >"$pasta/ruim.roteiro"
-printf '<Esc>\n' >"$pasta/bom.roteiro"
+# The picture takes the first key, then option 6 (Up from option 1) ends with exit 0.
+printf '<Enter> <Up> <Enter>\n' >"$pasta/bom.roteiro"
 
 espera 2 "ruim.roteiro:4: unknown key <Nada>" "$pasta/ruim.roteiro"
 espera 2 "cannot read" "$pasta/falta.roteiro"

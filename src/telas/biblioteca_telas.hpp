@@ -1,0 +1,59 @@
+// The screen library TELAS.LKD: loading it, painting a screen over the whole display, and
+// reading files of 128-byte records.
+//
+// A library is a byte stream: 9Dh starts a screen, 9Eh ends its text and starts its block
+// of 4-byte field entries, 9Fh ends the library. In a screen's text, 9Ch x y moves the
+// writing position, FFh and FEh start literal mode in the text and highlight colours, 0Ah
+// goes back to plain mode; every other byte is one cell.
+#pragma once
+
+#include "app/sistema.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korventa {
+
+// Loads the library from a file. When it cannot be opened, the user is asked to change
+// the disk: Enter tries again, ESC gives up and the answer is 0. Otherwise the number of
+// screens.
+int carregarTelas(Sistema& s, std::string_view nomeArquivo);
+// Makes `bytes` the library (after deleting every window), as carregarTelas does with the
+// bytes of the file; the number of screens.
+int carregarBiblioteca(Sistema& s, std::span<const std::uint8_t> bytes);
+// Closes every window, paints screen n over the whole display and makes its fields current.
+// A number outside the library paints an empty screen with no fields.
+void mostrarTela(Sistema& s, int n);
+// Frees the library; the text cursor is shown at column 1, row 24.
+void liberarTelas(Sistema& s);
+
+// Reads destino.size() bytes (at most 65,535) of a file of 128-byte records from record
+// item x ceil(size / 128); a last partial record is read whole and only its first bytes
+// are kept. Answers whether no input/output error occurred (a short read is one); `lidos`
+// says how many bytes of `destino` were filled.
+bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item,
+               std::size_t& lidos);
+bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item);
+
+// How a screen's text is drawn: where 9Ch coordinates start from, and its colours.
+struct PinturaTela {
+    int esquerda = 1; // 9Ch x y goes to column esquerda - 1 + x, row topo - 1 + y
+    int topo = 1;
+    std::uint8_t corTexto = 0;
+    std::uint8_t corDestaque = 0;
+    std::uint8_t corFundo = 0;
+    bool brancoNoFundo = false; // windows: a plain blank takes the background colour
+};
+// Draws screen n's text (n must be a screen of the library) into `destino`, from column
+// esquerda, row topo; cells off the display are not drawn. Answers whether the text ends
+// with a 9Eh; `posicaoCampos` is then where the field block starts.
+bool pintarTextoTela(const BibliotecaTelas& b, int n, Tela& destino, const PinturaTela& p,
+                     std::size_t& posicaoCampos);
+// The field entries from `posicao` up to the first whose type byte is 9Dh or 9Fh, the end of
+// the bytes (an entry cut short is none) or `maximo` entries.
+int contarCampos(const BibliotecaTelas& b, std::size_t posicao, int maximo);
+// Entry i (from 0) of the block at `posicao`; contarCampos said it exists.
+Campo campoBiblioteca(const BibliotecaTelas& b, std::size_t posicao, int i);
+
+} // namespace korventa
