@@ -7,6 +7,7 @@
 #include "cargos/arquivo_cargos.hpp"
 #include "cargos/editor_cargos.hpp"
 #include "config/configuracao.hpp"
+#include "linha/editor_linha.hpp"
 #include "plataforma/plataforma.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
@@ -78,6 +79,7 @@ void avisar(Sistema& s, int n) {
 void executarOpcao(Sistema& s, int opcao) {
     switch (opcao) {
     case 1: editarConfiguracao(s); break;
+    case 2: editarLinha(s); break;
     case 3: editarCargos(s); break;
     default: break; // options whose subsystems are still to come return at once
     }

@@ -4,9 +4,16 @@
 #include "app/sistema.hpp"
 #include "linha/formato_linha.hpp"
 #include "plataforma/plataforma.hpp"
+#include "telas/campos.hpp"
+#include "telas/editor_campos.hpp"
+#include "telas/janelas.hpp"
+#include "telas/menus.hpp"
+#include "telas/teclado.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace korventa {
@@ -73,8 +80,7 @@ int gravarLinha(Sistema& s) {
     if (!espacoSuficiente(s)) return linhaSemEspaco;
     auto& p = s.plataforma;
     const LinhaMontagem& linha = s.linha;
-    const std::vector<std::uint8_t> imagem =
-        imagemLinha(linha.cabecalho, linha.operacoes, linha.numOperacoes);
+    const std::vector<std::uint8_t> imagem = imagemGravacao(linha);
     Arquivo a = plataforma::semArquivo;
     if (p.abrirArquivo(caminhoLinha(linha.diretorioLinha.vista(), linha.nomeLinha.vista()),
                        ModoArquivo::gravacao, a) != 0) {
@@ -95,9 +101,10 @@ void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& li
     std::vector<std::string> nomes;
     for (const std::string& arquivo : s.plataforma.listarArquivos(diretorio, "*.LIN")) {
         const std::string nome = arquivo.substr(0, arquivo.find('.'));
-        if (nome.size() <= 8) nomes.push_back(nome);
+        if (!nome.empty() && nome.size() <= 8) nomes.push_back(nome);
     }
-    std::sort(nomes.begin(), nomes.end(), [](const std::string& a, const std::string& b) {
+    // Names that differ only in case keep the platform's (byte) order among themselves.
+    std::stable_sort(nomes.begin(), nomes.end(), [](const std::string& a, const std::string& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                             [](char x, char y) {
                                                 return std::toupper(static_cast<unsigned char>(x)) <
@@ -116,6 +123,116 @@ std::string removerBrancos(std::string_view texto) {
         if (c != ' ') r += c;
     }
     return r;
+}
+
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
+    CabecalhoLinha cab = linha.cabecalho;
+    cab.usuario = TextoCurto<25>(linha.cabecalho.usuario.vista());
+    auto ops = std::make_unique<TabelaOperacoes>();
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoesLinha);
+    for (int i = 1; i <= n; ++i) {
+        const Operacao& o = linha.operacoes[static_cast<std::size_t>(i)];
+        Operacao& c = (*ops)[static_cast<std::size_t>(i)];
+        c = o;
+        c.descricao = TextoCurto<35>(o.descricao.vista());
+        c.classe = TextoCurto<2>(o.classe.vista());
+        for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
+             ++k) {
+            c.precedencias[static_cast<std::size_t>(k)] = 0;
+        }
+    }
+    return imagemLinha(cab, *ops, n);
+}
+
+namespace {
+
+constexpr int janelaNomeLinha = 17;
+constexpr int janelaArquivosLinha = 18;
+constexpr int nomesPorLinha = 4;
+constexpr int linhasNomes = 6;
+
+ConjuntoCampos camposAte(int n) {
+    ConjuntoCampos c;
+    for (int f = 1; f <= n; ++f) c.set(static_cast<std::size_t>(f));
+    return c;
+}
+
+std::string_view semBrancosNasPontas(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+}
+
+} // namespace
+
+bool escolherLinha(Sistema& s, std::string_view diretorio) {
+    auto lista = std::make_unique<ListaArquivosLinha>();
+    listarLinhas(s, diretorio, *lista);
+    ABRIR(s, janelaArquivosLinha);
+    bool escolhido = false;
+    if (lista->quantidade == 0) {
+        while (lerTecla(s) != tecla::esc) {
+        }
+    } else {
+        const std::span<const TextoCurto<8>> nomes(lista->nomes.begin(),
+                                                   static_cast<std::size_t>(lista->quantidade));
+        const int k =
+            escolherItem(s, 1, tecla::enter, tecla::esc, nomes, nomesPorLinha, linhasNomes);
+        if (k >= 1 && k <= lista->quantidade) {
+            s.linha.nomeLinha = lista->nomes[static_cast<std::size_t>(k)];
+            escolhido = !s.linha.nomeLinha.vazio();
+        }
+        // The window keeps its cells for the next opening: no stale names there.
+        limparCampos(s, camposAte(nomesPorLinha * linhasNomes));
+    }
+    FECHAR(s, janelaArquivosLinha);
+    return escolhido;
+}
+
+NomeDigitado pedirNomeLinha(Sistema& s) {
+    ABRIR(s, janelaNomeLinha);
+    int campo = 1;
+    NomeDigitado r;
+    r.tecla = editarCampos(s, campo, conjunto({tecla::enter, tecla::esc}));
+    std::string lido;
+    if (lerCampo(s, 1, lido, true) == leituraEfetuada) {
+        r.texto = std::string(semBrancosNasPontas(lido));
+    }
+    FECHAR(s, janelaNomeLinha);
+    return r;
+}
+
+int abrirLinha(Sistema& s) {
+    const NomeDigitado digitado = pedirNomeLinha(s);
+    if (digitado.tecla == tecla::esc) return nadaEscolhido;
+    const plataforma::Caminho caminho = plataforma::dividirCaminho(digitado.texto);
+    const TextoCurto<67> diretorio(caminho.diretorio);
+    const TextoCurto<8> nome(removerBrancos(caminho.nome));
+    LinhaMontagem& linha = s.linha;
+    if (nome.vazio()) {
+        // The line in memory stays whole until a name has been picked and read.
+        const auto anterior = std::make_unique<LinhaMontagem>(linha);
+        if (!escolherLinha(s, diretorio.vista())) {
+            linha = *anterior;
+            return nadaEscolhido;
+        }
+        const TextoCurto<8> escolhido = linha.nomeLinha;
+        limparOperacoes(s);
+        if (!carregarLinha(s, diretorio.vista(), escolhido.vista())) {
+            linha = *anterior;
+            return nadaEscolhido;
+        }
+        linha.diretorioLinha = diretorio;
+        linha.nomeLinha = escolhido;
+        return linhaLida;
+    }
+    limparOperacoes(s);
+    linha.diretorioLinha = diretorio;
+    linha.nomeLinha = nome;
+    if (carregarLinha(s, diretorio.vista(), nome.vista())) return linhaLida;
+    // A new line replaces the one in memory, which is then no longer there to balance.
+    s.linhaDisponivel = false;
+    return linhaNova;
 }
 
 } // namespace korventa

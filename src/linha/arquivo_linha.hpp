@@ -3,9 +3,12 @@
 
 #include "app/tabela.hpp"
 #include "app/texto_curto.hpp"
+#include "linha/registros.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korventa {
 
@@ -37,5 +40,31 @@ int gravarLinha(Sistema& s);
 void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& lista);
 // The text without any blank.
 std::string removerBrancos(std::string_view texto);
+
+// The bytes gravarLinha writes: the line's .LIN image, with zeros in every byte that
+// carries no meaning (the filler, string bytes past their length, predecessor entries past
+// the count), so that a saved line holds only what the line says.
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha);
+
+// Window 18 over the line names of a directory: true when one was picked, which is then
+// in nomeLinha. A directory without line files waits for ESC.
+bool escolherLinha(Sistema& s, std::string_view diretorio);
+
+// The file-name prompt in window 17: the key that ended it (Enter or ESC) and the text
+// typed, without the field's padding.
+struct NomeDigitado {
+    int tecla = 0;
+    std::string texto;
+};
+NomeDigitado pedirNomeLinha(Sistema& s);
+
+// Result codes of abrirLinha.
+inline constexpr int nadaEscolhido = 0; // the line in memory is as it was
+inline constexpr int linhaNova = 1;     // the named file cannot be read: an empty line
+inline constexpr int linhaLida = 2;     // a line was read from its file
+
+// The new-or-open choice: a typed name opens that file or starts a new line of that name;
+// Enter on a name left blank lists the directory typed (the current one when none).
+int abrirLinha(Sistema& s);
 
 } // namespace korventa

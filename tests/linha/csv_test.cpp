@@ -1,0 +1,205 @@
+// The CSV form of a line: what it writes, what it reads back, and what it refuses.
+#include "linha/arquivo_linha.hpp"
+#include "linha/csv_linha.hpp"
+#include "linhas_teste.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korventa {
+namespace {
+
+using teste::LinhaTeste;
+
+const std::string nomes =
+    "numero;descricao;codigoCargo;classe;zona;zonaAlternativa;referencia;tempo;precedencias\n";
+
+TEST(Csv, EscreveCabecalhoEOperacoes) {
+    LinhaTeste l(3);
+    l.linha->cabecalho.dia = 7;
+    l.linha->cabecalho.mes = 3;
+    l.linha->cabecalho.ano = 95;
+    l.linha->cabecalho.usuario = TextoCurto<25>("ENG. ANA");
+    l.op(1).descricao = TextoCurto<35>("FIXAR TAMPA; APERTAR");
+    l.op(2).descricao = TextoCurto<35>("ROTULO \"A\"   ");
+    l.op(2).zonaAlternativa = 3;
+    l.op(3) = teste::operacao({1, 2});
+    l.op(3).tempo = teste::tempo("1.0625");
+    EXPECT_EQ(exportarLinhaCsv(l.linha->cabecalho, l.linha->operacoes, 3),
+              "#;data;07/03/95;usuario;ENG. ANA\n" + nomes +
+                  "1;\"FIXAR TAMPA; APERTAR\";100;P;1;0;1;0,500;\n"
+                  "2;\"ROTULO \"\"A\"\"   \";100;P;1;3;1;0,500;\n"
+                  "3;MONTAR;100;P;1;0;1;1,0625;1,2\n");
+}
+
+// Three decimals where they give the same number back, more only where needed.
+TEST(Csv, TempoExato) {
+    EXPECT_EQ(textoTempoCsv(teste::tempo("0.45")), "0,450");
+    EXPECT_EQ(textoTempoCsv(Real48()), "0,000");
+    EXPECT_EQ(textoTempoCsv(teste::tempo("12.5")), "12,500");
+    for (const char* t : {"0.1", "0.333333333333", "1E-30", "1E30", "-2.75", "65535.001"}) {
+        const Real48 v = teste::tempo(t);
+        std::string texto = textoTempoCsv(v);
+        for (char& c : texto) {
+            if (c == ',') c = '.';
+        }
+        Real48 lido;
+        ASSERT_TRUE(Real48::deTexto(texto, lido)) << t << " " << texto;
+        EXPECT_EQ(lido, v) << t << " " << texto;
+    }
+}
+
+// Whatever a line holds comes back byte for byte, every code of the character set included.
+TEST(Csv, IdaEVoltaDaMesmaImagem) {
+    LinhaTeste l(12);
+    l.linha->cabecalho.usuario = TextoCurto<25>("  ESPACOS NAS PONTAS  ");
+    l.linha->cabecalho.dia = 255;
+    std::string todos;
+    for (int c = 0; c < 256; ++c) todos += static_cast<char>(c);
+    for (int i = 1; i <= 8; ++i) {
+        l.op(i).descricao =
+            TextoCurto<35>(todos.substr(static_cast<std::size_t>(32 * (i - 1)), 32));
+    }
+    l.op(9).descricao = TextoCurto<35>("");
+    l.op(9).classe = TextoCurto<2>("");
+    l.op(10).classe = TextoCurto<2>("x;");
+    l.op(10).codigoCargo = 65535;
+    l.op(10).referencia = 65535;
+    l.op(10).zona = 255;
+    l.op(11).tempo = teste::tempo("1E-30");
+    l.op(12) = teste::operacao({0, 255, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    const std::vector<std::uint8_t> antes = imagemGravacao(*l.linha);
+    const std::string csv = exportarLinhaCsv(l.linha->cabecalho, l.linha->operacoes, 12);
+    LinhaMontagem lida;
+    const ResultadoImportacao r = importarLinhaCsv(csv, lida);
+    ASSERT_TRUE(r.aceito) << descreverErroImportacao(r.erro);
+    EXPECT_EQ(imagemGravacao(lida), antes);
+    EXPECT_EQ(exportarLinhaCsv(lida.cabecalho, lida.operacoes, lida.numOperacoes), csv);
+}
+
+// What a spreadsheet may make of the file is still read as the same line.
+TEST(Csv, LeOQueUmaPlanilhaDevolve) {
+    const std::string base = "#;data;15/03/95;usuario;JOAO\n" + nomes +
+                             "1;SOLDAR;110;E;2;0;7;0,25;\n2;LIXAR;120;p;2;3;8;1,5;1\n";
+    LinhaMontagem esperada;
+    ASSERT_TRUE(importarLinhaCsv(base, esperada).aceito);
+    const std::vector<std::uint8_t> imagem = imagemGravacao(esperada);
+    const std::string variantes[] = {
+        // a byte-order mark and CRLF line ends
+        "\xEF\xBB\xBF#;data;15/03/95;usuario;JOAO\r\n"
+        "numero;descricao;codigoCargo;classe;zona;zonaAlternativa;referencia;tempo;precedencias\r\n"
+        "1;SOLDAR;110;E;2;0;7;0.25;\r\n2;LIXAR;120;p;2;3;8;1.5;1\r\n",
+        // a four-digit year, quoted cells, padding cells and blank rows
+        "#;data;15/03/1995;usuario;\"JOAO\";;;;\n" + nomes +
+            "\"1\";\"SOLDAR\";110;E;2;0;7;0,250;;;\n;;;;;;;;\n2;LIXAR;120,00;p;2;3;8;1,50; 1 \n",
+        // columns in another order, and a column of notes
+        "#;data;15/03/95;usuario;JOAO\nobservacao;tempo;numero;descricao;codigoCargo;classe;zona;"
+        "zonaAlternativa;referencia;precedencias\nok;0,25;1;SOLDAR;110;E;2;0;7;\n;1,5;2;LIXAR;120;"
+        "p;2;3;8;1\n",
+    };
+    for (const std::string& v : variantes) {
+        LinhaMontagem lida;
+        const ResultadoImportacao r = importarLinhaCsv(v, lida);
+        ASSERT_TRUE(r.aceito) << descreverErroImportacao(r.erro) << "\n" << v;
+        EXPECT_EQ(imagemGravacao(lida), imagem) << v;
+    }
+}
+
+struct Recusa {
+    const char* nome;
+    std::string linhas; // after the names row
+    int linha;
+    int coluna;
+    std::string descricao; // as reported
+};
+
+const Recusa recusas[] = {
+    {"descricao longa", "1;" + std::string(36, 'A') + ";1;P;1;0;1;1;\n", 3, 2,
+     "linha 3, coluna descricao (B): mais de 35 caracteres"},
+    {"cargo acima de 65535", "1;X;65536;P;1;0;1;1;\n", 3, 3,
+     "linha 3, coluna codigoCargo (C): nao e um numero inteiro de 0 a 65535"},
+    {"zona negativa", "1;X;1;P;-1;0;1;1;\n", 3, 5,
+     "linha 3, coluna zona (E): nao e um numero inteiro de 0 a 255"},
+    {"zona alternativa 256", "1;X;1;P;1;256;1;1;\n", 3, 6,
+     "linha 3, coluna zonaAlternativa (F): nao e um numero inteiro de 0 a 255"},
+    {"zona com fracao", "1;X;1;P;1,5;0;1;1;\n", 3, 5,
+     "linha 3, coluna zona (E): nao e um numero inteiro de 0 a 255"},
+    {"classe de tres letras", "1;X;1;PPP;1;0;1;1;\n", 3, 4,
+     "linha 3, coluna classe (D): mais de 2 caracteres"},
+    {"tempo que nao e numero", "1;X;1;P;1;0;1;1h;\n", 3, 8,
+     "linha 3, coluna tempo (H): nao e um numero que a linha possa guardar"},
+    {"tempo alem do Real48", "1;X;1;P;1;0;1;1E50;\n", 3, 8,
+     "linha 3, coluna tempo (H): nao e um numero que a linha possa guardar"},
+    {"dezesseis precedencias", "1;X;1;P;1;0;1;1;1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\n", 3, 9,
+     "linha 3, coluna precedencias (I): mais de 15 precedencias"},
+    {"precedencia 256", "1;X;1;P;1;0;1;1;3,256\n", 3, 9,
+     "linha 3, coluna precedencias (I): \"256\" nao e um numero inteiro de 0 a 255"},
+    {"numero fora de ordem", "1;X;1;P;1;0;1;1;\n3;X;1;P;1;0;1;1;\n", 4, 1,
+     "linha 4, coluna numero (A): esperado o numero 2 (as operacoes vem em ordem, de 1 em diante)"},
+    {"caractere sem codigo",
+     "1;PE\xC3\x87"
+     "A \xE2\x82\xAC;1;P;1;0;1;1;\n",
+     3, 2, "linha 3, coluna descricao (B): o caractere U+20AC nao existe na pagina de codigo 437"},
+    {"texto que nao e UTF-8",
+     "1;P\xE7"
+     "A;1;P;1;0;1;1;\n",
+     3, 2, "linha 3, coluna descricao (B): texto que nao esta em UTF-8"},
+    {"aspas sem fechamento", "1;\"X;1;P;1;0;1;1;\n", 3, 2,
+     "linha 3, coluna B: celula entre aspas sem as aspas de fechamento"},
+    {"texto depois das aspas", "1;\"X\"Y;1;P;1;0;1;1;\n", 3, 2,
+     "linha 3, coluna B: texto depois das aspas de fechamento da celula"},
+    {"celula alem das colunas", "1;X;1;P;1;0;1;1;;sobra\n", 3, 10,
+     "linha 3, coluna J: celula fora das colunas da linha dos nomes"},
+};
+
+class RecusaCsv : public testing::TestWithParam<Recusa> {};
+
+TEST_P(RecusaCsv, DizLinhaEColunaENadaMuda) {
+    const Recusa& c = GetParam();
+    LinhaTeste l(2);
+    const std::vector<std::uint8_t> antes = imagemGravacao(*l.linha);
+    const ResultadoImportacao r =
+        importarLinhaCsv("#;data;15/03/95;usuario;X\n" + nomes + c.linhas, *l.linha);
+    EXPECT_FALSE(r.aceito);
+    EXPECT_EQ(r.erro.linha, c.linha);
+    EXPECT_EQ(r.erro.coluna, c.coluna);
+    EXPECT_EQ(descreverErroImportacao(r.erro), c.descricao);
+    EXPECT_EQ(imagemGravacao(*l.linha), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, RecusaCsv, testing::ValuesIn(recusas),
+                         [](const testing::TestParamInfo<Recusa>& i) {
+                             std::string n;
+                             for (const char* p = i.param.nome; *p; ++p) {
+                                 n += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p
+                                                                                           : '_';
+                             }
+                             return n;
+                         });
+
+TEST(Csv, RecusasDoArquivoComoUmTodo) {
+    LinhaMontagem l;
+    std::string muitas = nomes;
+    for (int i = 1; i <= 226; ++i) muitas += std::to_string(i) + ";X;1;P;1;0;1;1;\n";
+    ResultadoImportacao r = importarLinhaCsv(muitas, l);
+    EXPECT_EQ(descreverErroImportacao(r.erro), "linha 227: mais de 225 operacoes");
+    r = importarLinhaCsv("#;data;15/03/95\n1;X;1;P;1;0;1;1;\n", l);
+    EXPECT_EQ(descreverErroImportacao(r.erro),
+              "linha 2: falta a coluna numero na linha dos nomes das colunas");
+    r = importarLinhaCsv("# so comentario\n", l);
+    EXPECT_EQ(descreverErroImportacao(r.erro), "linha 2: falta a linha dos nomes das colunas");
+    r = importarLinhaCsv(nomes.substr(0, nomes.size() - 1) + ";zona\n", l);
+    EXPECT_EQ(descreverErroImportacao(r.erro), "linha 1, coluna zona (J): coluna repetida");
+    r = importarLinhaCsv("#;data;32-03-95\n" + nomes, l);
+    EXPECT_EQ(descreverErroImportacao(r.erro), "linha 1, coluna data (C): data que nao e DD/MM/AA");
+    // A names row alone is a line of no operations, the header as the comment says.
+    r = importarLinhaCsv("#;usuario;ANA;data;01/02/93\n" + nomes, l);
+    ASSERT_TRUE(r.aceito);
+    EXPECT_EQ(l.numOperacoes, 0);
+    EXPECT_EQ(l.cabecalho.usuario.vista(), "ANA");
+    EXPECT_EQ(l.cabecalho.ano, 93);
+}
+
+} // namespace
+} // namespace korventa

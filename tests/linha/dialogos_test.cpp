@@ -1,0 +1,131 @@
+// The new-or-open choice and the editor's first screen, over the program's own screens:
+// what stays in memory when nothing is chosen, and a year the date fields refuse.
+#include "linha/arquivo_linha.hpp"
+#include "linha/editor_linha.hpp"
+#include "linhas_teste.hpp"
+
+#include "app/sistema.hpp"
+#include "plataforma/memoria/memoria.hpp"
+#include "telas/telas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace korventa {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Dialogo : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GT(carregarTelas(s, KORVENTA_TELAS_LKD), 19);
+        DEFINIR(s, 17, 12, 39, true);
+        DEFINIR(s, 18, 13, 14, true);
+        DEFINIR(s, 19, 5, 66, true);
+        std::string modelo = (fs::temp_directory_path() / "kvd.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(modelo.data()), nullptr);
+        dir_ = modelo + "/";
+        // A line in memory, available, as a previous option left it.
+        teste::LinhaTeste l(4);
+        s.linha.operacoes = l.linha->operacoes;
+        s.linha.numOperacoes = 4;
+        s.linha.cabecalho = {1, 2, 95, TextoCurto<25>("ANTES")};
+        s.linha.nomeLinha = TextoCurto<8>("ANTIGA");
+        s.linhaDisponivel = true;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void arquivo(const std::string& nome, std::size_t bytes) {
+        std::ofstream f(dir_ + nome, std::ios::binary);
+        f << std::string(bytes, '\0');
+    }
+    int abrir() {
+        int r = -1;
+        plataforma::executarRoteiro(p, [&] { r = abrirLinha(s); });
+        return r;
+    }
+    void intacta() {
+        EXPECT_EQ(s.linha.numOperacoes, 4);
+        EXPECT_EQ(s.linha.operacoes[4].descricao.vista(), "MONTAR");
+        EXPECT_EQ(s.linha.cabecalho.usuario.vista(), "ANTES");
+        EXPECT_EQ(s.linha.nomeLinha.vista(), "ANTIGA");
+        EXPECT_TRUE(s.linha.diretorioLinha.vazio());
+        EXPECT_TRUE(s.linhaDisponivel);
+    }
+
+    plataforma::PlataformaMemoria p;
+    Sistema s{p};
+    std::string dir_;
+};
+
+TEST_F(Dialogo, EscNoNomeDeixaALinhaComoEstava) {
+    p.digitar("OUTRA");
+    p.teclar({27});
+    EXPECT_EQ(abrir(), nadaEscolhido);
+    intacta();
+}
+
+TEST_F(Dialogo, NomeIlegivelDaListaENadaEscolhido) {
+    arquivo("CURTO.LIN", 10);
+    p.digitar(dir_);
+    p.teclar({13, 13}); // the directory alone: the list; CURTO, the only name
+    EXPECT_EQ(abrir(), nadaEscolhido);
+    intacta();
+}
+
+TEST_F(Dialogo, EscNaListaENadaEscolhido) {
+    arquivo("UMA.LIN", 29);
+    p.digitar(dir_);
+    p.teclar({13, 27});
+    EXPECT_EQ(abrir(), nadaEscolhido);
+    intacta();
+}
+
+TEST_F(Dialogo, LinhaNovaNaoFicaDisponivel) {
+    p.digitar(dir_ + "NO VA.TXT");
+    p.teclar({13});
+    EXPECT_EQ(abrir(), linhaNova);
+    EXPECT_EQ(s.linha.nomeLinha.vista(), "NOVA");
+    EXPECT_EQ(s.linha.diretorioLinha.vista(), dir_);
+    EXPECT_EQ(s.linha.numOperacoes, 0);
+    EXPECT_TRUE(s.linha.operacoes[1].descricao.vazio());
+    EXPECT_FALSE(s.linhaDisponivel);
+}
+
+TEST_F(Dialogo, LinhaEscolhidaNaListaELida) {
+    arquivo("B.LIN", 29);
+    arquivo("A.LIN", 29);
+    s.resultadoDisponivel = true;
+    p.digitar(dir_);
+    p.teclar({13, 205, 13}); // the second name: B
+    EXPECT_EQ(abrir(), linhaLida);
+    EXPECT_EQ(s.linha.nomeLinha.vista(), "B");
+    EXPECT_EQ(s.linha.numOperacoes, 0);
+    EXPECT_TRUE(s.linhaDisponivel);
+    EXPECT_FALSE(s.resultadoDisponivel);
+}
+
+// Today in 2024: the new line shows the year 24, and the first command key puts the
+// cursor on it.
+TEST_F(Dialogo, AnoForaDosNoventa) {
+    p.definirData({1, 7, 2024});
+    obterDataAtual(s);
+    p.digitar(dir_ + "NOVA");
+    p.teclar({13, 188});
+    plataforma::executarRoteiro(p, [&] { editarLinha(s); });
+    auto texto = [&](int coluna, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += static_cast<char>(p.lerCelula(coluna + i, 4).caractere);
+        return t;
+    };
+    EXPECT_EQ(texto(27, 8), " 1/ 7/24");
+    EXPECT_EQ(p.lerCelula(33, 4).atributo, 0xAF); // the editing position blinks on the year
+    EXPECT_FALSE(anoValido(s.linha.cabecalho.ano));
+}
+
+} // namespace
+} // namespace korventa

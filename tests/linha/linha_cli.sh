@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# korventa-linha as a user runs it: a sample line out to CSV and back gives the same
+# bytes; a change made as a spreadsheet makes it (decimal comma, CRLF) comes back in the
+# .LIN; a refused CSV names the row and column and writes nothing.
+set -u
+ferramenta=${1:?usage: linha_cli.sh KORVENTA-LINHA DATA-LINHAS}
+amostras=${2:?usage: linha_cli.sh KORVENTA-LINHA DATA-LINHAS}
+dir=$(mktemp -d "${TMPDIR:-/tmp}/korventa-linha-cli.XXXXXX") || exit 1
+trap 'rm -rf "$dir"' EXIT
+falha() { echo "FAIL: $*"; exit 1; }
+
+"$ferramenta" importar --consistente "$amostras/fogao4b.csv" "$dir/FOGAO4B.LIN" || falha "importar"
+[ "$(wc -c <"$dir/FOGAO4B.LIN")" -eq $((67 * 72)) ] || falha "71 operations are 67 * 72 bytes"
+"$ferramenta" exportar "$dir/FOGAO4B.LIN" "$dir/saida.csv" || falha "exportar"
+cmp -s "$amostras/fogao4b.csv" "$dir/saida.csv" || falha "the CSV written differs from the sample"
+"$ferramenta" importar "$dir/saida.csv" "$dir/VOLTA.LIN" || falha "importar de volta"
+cmp -s "$dir/FOGAO4B.LIN" "$dir/VOLTA.LIN" || falha "exported and imported back: other bytes"
+
+# A spreadsheet's edit: the time of operation 3 to 0,9 and CRLF line ends.
+sed -e 's/^3;\([^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*\);[^;]*;/3;\1;0,9;/' -e 's/$/\r/' \
+    "$dir/saida.csv" >"$dir/editada.csv"
+"$ferramenta" importar "$dir/editada.csv" "$dir/EDITADA.LIN" || falha "importar a planilha"
+"$ferramenta" exportar "$dir/EDITADA.LIN" "$dir/editada2.csv" || falha "exportar a planilha"
+grep -q '^3;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;0,900;' "$dir/editada2.csv" ||
+    falha "the edited time did not come back"
+[ "$(diff "$dir/saida.csv" "$dir/editada2.csv" | grep -c '^[<>]')" -eq 2 ] ||
+    falha "only operation 3 should differ"
+
+# Refused: nothing written, the old file kept, the place named.
+cp "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN"
+sed 's/^5;\([^;]*\);[^;]*;/5;\1;70000;/' "$dir/saida.csv" >"$dir/ruim.csv"
+if "$ferramenta" importar "$dir/ruim.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
+    falha "a cargo code of 70000 was accepted"
+fi
+grep -q 'linha 7, coluna codigoCargo (C): nao e um numero inteiro de 0 a 65535' "$dir/erro.txt" ||
+    falha "the refusal does not name the place: $(cat "$dir/erro.txt")"
+cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused import changed the file"
+[ -z "$(find "$dir" -name '*.tmp*')" ] || falha "a temporary file was left"
+
+# verificar: consistent sample 0, a cycle 1.
+"$ferramenta" verificar "$dir/FOGAO4B.LIN" >/dev/null || falha "the sample is consistent"
+sed 's/^1;\([^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*\);$/1;\1;2/' "$dir/saida.csv" >"$dir/ciclo.csv"
+"$ferramenta" importar "$dir/ciclo.csv" "$dir/CICLO.LIN" 2>/dev/null || falha "importar ciclo"
+if "$ferramenta" verificar "$dir/CICLO.LIN" >"$dir/v.txt"; then falha "a cycle passed"; fi
+grep -q 'ERRO : SEM PRECEDENCIA SATISFEITA - Oper :   1   2' "$dir/v.txt" ||
+    falha "verificar: $(cat "$dir/v.txt")"
+if "$ferramenta" importar --consistente "$dir/ciclo.csv" "$dir/C2.LIN" 2>/dev/null; then
+    falha "--consistente accepted a cycle"
+fi
+[ ! -e "$dir/C2.LIN" ] || falha "--consistente wrote an inconsistent line"
+echo ok

@@ -1,0 +1,192 @@
+// korventa-linha: lines as CSV for people and spreadsheets, and their verification.
+//
+//   korventa-linha exportar LINHA.LIN SAIDA.csv
+//   korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN
+//   korventa-linha verificar LINHA.LIN
+//
+// exportar writes the line as CSV (see src/linha/csv_linha.hpp for the columns); importar
+// reads such a CSV and writes the .LIN, or refuses it with the row and column of the
+// first thing the line format cannot hold, writing nothing (with --consistente also a line
+// that the verification does not pass); verificar runs the line
+// editor's verification on a file. A file is written through a temporary file renamed
+// over it, so a failure never leaves half a file. Exit codes: 0 done (a line that is not
+// consistent is only reported by importar), 1 a file refused, unreadable or not written,
+// or a line found inconsistent by verificar, 2 a usage error.
+#include "linha/arquivo_linha.hpp"
+#include "linha/csv_linha.hpp"
+#include "linha/edicao_linha.hpp"
+#include "linha/formato_linha.hpp"
+#include "linha/verificacao_linha.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korventa;
+
+constexpr int codigoFalha = 1;
+constexpr int codigoUso = 2;
+// A CSV of 225 operations is some 20 KB; anything this large is not one.
+constexpr std::size_t maximoCsv = 4 * 1024 * 1024;
+
+int uso(const std::string& detalhe = {}) {
+    if (!detalhe.empty()) std::cerr << "korventa-linha: " << detalhe << "\n";
+    std::cerr << "uso: korventa-linha exportar LINHA.LIN SAIDA.csv\n"
+                 "     korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN\n"
+                 "     korventa-linha verificar LINHA.LIN\n";
+    return codigoUso;
+}
+
+bool lerArquivo(const std::string& nome, std::size_t maximo, std::string& conteudo) {
+    std::ifstream f(nome, std::ios::binary);
+    if (!f) return false;
+    conteudo.assign(maximo, '\0');
+    f.read(conteudo.data(), static_cast<std::streamsize>(maximo));
+    conteudo.resize(static_cast<std::size_t>(f.gcount()));
+    return !f.bad();
+}
+
+// Through a temporary file in the same directory, renamed over the file once complete.
+bool gravarArquivo(const std::string& nome, const void* dados, std::size_t tamanho) {
+    const std::string temporario = nome + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(static_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::remove(temporario.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporario.c_str(), nome.c_str()) != 0) {
+        std::remove(temporario.c_str());
+        return false;
+    }
+    return true;
+}
+
+// A .LIN file into `linha`; false, with the reason said, when it holds no line.
+bool lerLinha(const std::string& nome, LinhaMontagem& linha) {
+    std::string bytes;
+    // The header record, 225 operations, and a byte more to tell that records are left over.
+    if (!lerArquivo(nome, tamanhoOperacao * (maxOperacoesLinha + 1) + 1, bytes)) {
+        std::cerr << nome << ": nao foi possivel ler o arquivo\n";
+        return false;
+    }
+    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                               bytes.size());
+    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
+    if (!c.valido) {
+        std::cerr << nome << ": menor que o cabecalho de 29 bytes, nao e uma linha\n";
+        return false;
+    }
+    if (c.registrosIgnorados) {
+        std::cerr << nome << ": aviso: registros alem da operacao " << c.numOperacoes
+                  << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
+    }
+    linha.cabecalho = c.cabecalho;
+    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
+    return true;
+}
+
+constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
+                                                   "classe",     "zona",      "zonaAlternativa",
+                                                   "referencia", "tempo",     "precedencias"};
+
+// The verification as the editor finds the line once its pages have been read. The
+// answer, with `texto` describing it; true when consistent.
+bool verificar(LinhaMontagem& linha, std::string& texto) {
+    auto v = std::make_unique<TabelaValidade>();
+    preencherValidadeLida(*v, linha);
+    const ResultadoVerificacao r = analisarLinha(linha, *v);
+    texto = r.texto;
+    if (r.achado == Achado::itemInconsistente) {
+        texto += " - operacao " + std::to_string(r.operacao) + ", " +
+                 nomesItens[static_cast<std::size_t>(r.item)];
+    }
+    return r.achado == Achado::nenhum;
+}
+
+int exportar(const std::string& lin, const std::string& csv) {
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (!lerLinha(lin, *linha)) return codigoFalha;
+    const std::string texto =
+        exportarLinhaCsv(linha->cabecalho, linha->operacoes, linha->numOperacoes);
+    if (!gravarArquivo(csv, texto.data(), texto.size())) {
+        std::cerr << csv << ": nao foi possivel gravar\n";
+        return codigoFalha;
+    }
+    return 0;
+}
+
+int importar(const std::string& csv, const std::string& lin, bool exigirConsistencia) {
+    std::string texto;
+    if (!lerArquivo(csv, maximoCsv + 1, texto)) {
+        std::cerr << csv << ": nao foi possivel ler o arquivo\n";
+        return codigoFalha;
+    }
+    if (texto.size() > maximoCsv) {
+        std::cerr << csv << ": grande demais para uma linha de 225 operacoes\n";
+        return codigoFalha;
+    }
+    auto linha = std::make_unique<LinhaMontagem>();
+    const ResultadoImportacao r = importarLinhaCsv(texto, *linha);
+    if (!r.aceito) {
+        std::cerr << csv << ": " << descreverErroImportacao(r.erro) << "\n";
+        std::cerr << lin << ": nada foi gravado\n";
+        return codigoFalha;
+    }
+    // The image first: the verification may shorten numOperacoes as the editor's does.
+    const std::vector<std::uint8_t> imagem = imagemGravacao(*linha);
+    std::string achado;
+    const bool consistente = linha->numOperacoes > 0 && verificar(*linha, achado);
+    if (linha->numOperacoes == 0) achado = "a linha nao tem operacoes";
+    if (!consistente && exigirConsistencia) {
+        std::cerr << csv << ": " << achado << "\n" << lin << ": nada foi gravado\n";
+        return codigoFalha;
+    }
+    if (!gravarArquivo(lin, imagem.data(), imagem.size())) {
+        std::cerr << lin << ": nao foi possivel gravar\n";
+        return codigoFalha;
+    }
+    if (!consistente) std::cerr << lin << ": aviso: " << achado << "\n";
+    return 0;
+}
+
+int verificarArquivo(const std::string& lin) {
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (!lerLinha(lin, *linha)) return codigoFalha;
+    if (linha->numOperacoes == 0) {
+        std::cout << lin << ": a linha nao tem operacoes\n";
+        return codigoFalha;
+    }
+    std::string achado;
+    const bool consistente = verificar(*linha, achado);
+    std::cout << lin << ": " << achado << "\n";
+    return consistente ? 0 : codigoFalha;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 3 && a[0] == "exportar") return exportar(a[1], a[2]);
+    if (a.size() == 3 && a[0] == "importar") return importar(a[1], a[2], false);
+    if (a.size() == 4 && a[0] == "importar" && a[1] == "--consistente") {
+        return importar(a[2], a[3], true);
+    }
+    if (a.size() == 2 && a[0] == "verificar") return verificarArquivo(a[1]);
+    if (a.empty()) return uso();
+    return uso("comando ou argumentos invalidos");
+}
