@@ -4,6 +4,7 @@
 
 #include "app/fim.hpp"
 #include "app/sistema.hpp"
+#include "balanceamento/parametros_balanceamento.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "cargos/editor_cargos.hpp"
 #include "config/configuracao.hpp"
@@ -81,6 +82,7 @@ void executarOpcao(Sistema& s, int opcao) {
     case 1: editarConfiguracao(s); break;
     case 2: editarLinha(s); break;
     case 3: editarCargos(s); break;
+    case 4: balancear(s); break;
     default: break; // options whose subsystems are still to come return at once
     }
 }

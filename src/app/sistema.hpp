@@ -82,6 +82,16 @@ struct Sistema {
     ListaCargos listaCargos;
     LinhaMontagem linha;
     ResultadoBalanceamento resultado;
+
+    // Balancing: the parameters, what the last run left behind, and the staffing figures of
+    // the result (balanceamento/registros.hpp).
+    ParametrosBalanceamento parametros;
+    ExecucaoBalanceamento execucao;
+    ResumoPessoal resumoPessoal;
+    TotaisPessoal totaisPessoal;
+    TabelaPessoal<30> tabelaIndireto;
+    TabelaPessoal<30> tabelaFaltas;
+    TabelaPessoal<16> tabelaNP;
 };
 
 // Today's date into dataAtual, taken once at start-up.

@@ -1,0 +1,102 @@
+// The balancing heuristic.
+//
+// A run computes the cycle time (available time over volume), splits the operations longer
+// than a cycle among several workers, seeds the generator with 3116 and builds `tentativas`
+// complete assignments of the operations to stations (trials), drawing each operation at
+// random among those that may go next. It keeps the trial with the fewest stations and,
+// among equals, the first whose largest load over the stations before the last is
+// smallest. The same line and parameters always give the same stations.
+//
+// The run needs no screen: the caller hears of every trial through a monitor, which also
+// answers whether to stop, and shows the messages itself from the result code.
+#pragma once
+
+#include "balanceamento/registros.hpp"
+#include "linha/registros.hpp"
+
+#include <cassert>
+#include <cstdint>
+#include <string_view>
+
+namespace korventa {
+
+struct Sistema;
+
+inline constexpr std::uint32_t sementeBalanceamento = 3116;
+
+// The program's random generator: s := s * 134775813 + 1 modulo 2^32, and a draw answers
+// (s div 65536) mod n. Only the balancing draws from it.
+class GeradorAleatorio {
+public:
+    void semear(std::uint32_t semente) { estado_ = semente; }
+    std::uint32_t estado() const { return estado_; }
+    // 0..n-1; n >= 1.
+    std::uint32_t sortear(std::uint32_t n) {
+        assert(n >= 1);
+        estado_ = estado_ * 134775813u + 1u;
+        return (estado_ >> 16) % n;
+    }
+
+private:
+    std::uint32_t estado_ = 0;
+};
+
+// One worker when the time fits the cycle; otherwise k workers, k the smallest whole number
+// with k cycles >= the time, and the last worker's share rounded to 3 decimals.
+DivisaoOperacao dividirOperacao(Real48 tempo, Real48 tempoCiclo);
+
+// Whether the line can be balanced at all: at most 225 operations, each with at most 15
+// predecessors and a time above 0, and precedences that can all be satisfied (no cycle, no
+// predecessor outside 1..numOperacoes). The editor's verification guarantees all of it; a
+// line read from a file without verification may not. False with the reason and the text
+// for the message field.
+bool verificarBalanceavel(const LinhaMontagem& linha, RecusaLinha& recusa);
+
+// Told after every trial, in order.
+struct ProgressoBalanceamento {
+    std::uint16_t tentativa = 0;  // trials finished so far, this one included
+    std::uint16_t tentativas = 0; // trials of the run
+    std::uint8_t postosTentativa = 0;
+    Real48 maiorCargaTentativa;
+    bool mantida = false;                       // this trial is now the best
+    std::uint8_t melhorPostos = 0;              // stations of the best trial so far
+    const SequenciaPostos* sequencia = nullptr; // this trial's assignments
+};
+
+// What the caller of a run implements. Once the parameters and the line are accepted the
+// run says it starts (the screen shows message 7); after every trial it reports its
+// progress, then asks whether to stop (the screen answers with F10, taking one pending key).
+class MonitorBalanceamento {
+public:
+    virtual void iniciada(std::uint16_t /*tentativas*/) {}
+    virtual void tentativaConcluida(const ProgressoBalanceamento&) {}
+    virtual bool interromper() { return false; }
+
+protected:
+    ~MonitorBalanceamento() = default;
+};
+
+// A monitor that never stops a run, for the batch tools.
+class MonitorSilencioso final : public MonitorBalanceamento {};
+
+enum class ResultadoExecucao : std::uint8_t {
+    concluida,           // the best trial is in the best sequence buffer
+    parametrosRecusados, // volume or trials 0: message 6
+    linhaInvalida,       // the line cannot be balanced: recusa says why
+    volumeIncompativel,  // an operation longer than 60 cycles: message 15
+    abortada,            // stopped after a trial: message 5
+};
+
+// Runs a balancing of operations 1..numOperacoes of the line. A run that goes ahead takes
+// nothing from the heap (its working state is fixed arrays set up once per run); the
+// monitor is asked once after every trial.
+ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
+                                        const ParametrosBalanceamento& parametros,
+                                        ExecucaoBalanceamento& execucao,
+                                        MonitorBalanceamento& monitor);
+ResultadoExecucao executarBalanceamento(Sistema& s, MonitorBalanceamento& monitor);
+
+// What the message field shows for a run that did not complete ("" when it completed).
+std::string_view textoFalha(ResultadoExecucao r, const ExecucaoBalanceamento& execucao);
+
+} // namespace korventa
