@@ -72,9 +72,7 @@ void mostrarAbertura(Sistema& s) {
 void avisar(Sistema& s, int n) {
     exibirMensagem(s, campoMensagemMenu, mensagem(n));
     s.plataforma.esperar(1500);
-    ConjuntoCampos c;
-    c.set(campoMensagemMenu);
-    limparCampos(s, c);
+    limparCampo(s, campoMensagemMenu);
 }
 
 void executarOpcao(Sistema& s, int opcao) {

@@ -27,12 +27,6 @@ constexpr int campoAndamento = 10;
 constexpr std::uint64_t atrasoAndamento = 500;
 constexpr std::uint64_t intervaloAndamento = 250;
 
-void limparCampo(Sistema& s, int campo) {
-    ConjuntoCampos c;
-    c.set(static_cast<std::size_t>(campo));
-    limparCampos(s, c);
-}
-
 void mostrarPor(Sistema& s, std::string_view texto, std::uint32_t ms) {
     exibirMensagem(s, campoMensagem, texto);
     s.plataforma.esperar(ms);

@@ -61,15 +61,10 @@ private:
     Marca& marca(int i) { return marcas_[static_cast<std::size_t>(i)]; }
     int entrada(int linha) const { return linhasPagina * (pagina_ - 1) + linha; }
 
-    void limparCampo(int campo) {
-        ConjuntoCampos c;
-        c.set(static_cast<std::size_t>(campo));
-        limparCampos(s_, c);
-    }
     void mostrarPor(int n, std::uint32_t ms) {
         exibirMensagem(s_, campoMensagem, mensagem(n));
         s_.plataforma.esperar(ms);
-        limparCampo(campoMensagem);
+        limparCampo(s_, campoMensagem);
     }
     int ultimaLinhaPreenchida() {
         for (int i = maxCargos; i >= 1; --i) {
@@ -92,12 +87,12 @@ void EditorCargos::pintarLinhas(int linha0) {
         if (marca(i).codigoPreenchido) {
             escreverCampo(s_, campoCodigo(r), cargo(i).codigo);
         } else {
-            limparCampo(campoCodigo(r));
+            limparCampo(s_, campoCodigo(r));
         }
         if (marca(i).nomePreenchido) {
             escreverCampo(s_, campoNome(r), cargo(i).nome.vista());
         } else {
-            limparCampo(campoNome(r));
+            limparCampo(s_, campoNome(r));
         }
     }
 }
@@ -140,7 +135,7 @@ int EditorCargos::verificarCargos() {
         if (falha != 0) pagina_ = paginaDe(i);
     }
     if (falha == 0) lista_.quantidade = static_cast<std::uint16_t>(n);
-    limparCampo(campoMensagem);
+    limparCampo(s_, campoMensagem);
     if (falha != 0) {
         mostrarPor(6, 1500);
     } else {

@@ -37,12 +37,6 @@ constexpr int baseVisao(int linha) {
     return 6 + 16 * (linha - 1);
 }
 
-ConjuntoCampos um(int campo) {
-    ConjuntoCampos c;
-    c.set(static_cast<std::size_t>(campo));
-    return c;
-}
-
 // The item-8 fields are never typed into: reaching one opens the precedence window.
 ConjuntoCampos camposPrecedencias() {
     ConjuntoCampos c;
@@ -306,7 +300,7 @@ int EditorLinha::entrada(int& campo) {
             if (n != 0) {
                 escreverCampo(s_, campo, n);
             } else {
-                limparCampos(s_, um(campo));
+                limparCampo(s_, campo);
             }
             pendente_ = proximo_;
             continue;

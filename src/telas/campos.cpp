@@ -233,6 +233,13 @@ void exibirMensagem(Sistema& s, int campo, std::string_view texto) {
     mostrarLinha(s, cc.linha, cc.coluna, cc.ultima());
 }
 
+void limparCampo(Sistema& s, int campo) {
+    if (campo < 1 || campo > 255) return;
+    ConjuntoCampos c;
+    c.set(static_cast<std::size_t>(campo));
+    limparCampos(s, c);
+}
+
 void limparCampos(Sistema& s, const ConjuntoCampos& campos) {
     const int ultimo = std::min<int>(s.telas.tabelaCampos.quantidade, 255);
     for (int n = 1; n <= ultimo; ++n) {

@@ -71,6 +71,8 @@ int lerCampo(Sistema& s, int campo, TextoCurto<N>& texto, bool limparSeBranco) {
 void exibirMensagem(Sistema& s, int campo, std::string_view texto);
 // Blanks fields 1..255 of the set in their type's colour.
 void limparCampos(Sistema& s, const ConjuntoCampos& campos);
+// The same for one field.
+void limparCampo(Sistema& s, int campo);
 // The colour of the output fields '&' and '}' and of what is written into them.
 void mudarCorSaida(Sistema& s, std::uint8_t atributo);
 // Message n as a key legend: written in colour 15, then the output colour is 10 again.
