@@ -65,9 +65,11 @@ void referencia(benchmark::State& state) {
     state.counters["postos"] = postos;
 }
 
+// 65535 trials, the most a run takes: the target case for the time per trial (the
+// reference's does not depend on the number of trials).
 BENCHMARK(producao)
     ->ArgNames({"linha", "tentativas"})
-    ->ArgsProduct({{0, 1}, {1, 10, 100, 1000}})
+    ->ArgsProduct({{0, 1}, {1, 10, 100, 1000, 65535}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(referencia)
     ->ArgNames({"linha", "tentativas"})

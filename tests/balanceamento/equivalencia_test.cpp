@@ -245,46 +245,92 @@ TEST(BalanceamentoSomaReal48, MonotonaParaParcelasNaoNegativas) {
     }
 }
 
-// The limit of the shares that fit is exact whatever the first guess: the double slack
-// only says where to start, the Real48 sums decide, in both directions.
-TEST(BalanceamentoEncaixe, LimiteExatoParaQualquerPalpite) {
-    std::mt19937_64 rng(16);
+// The largest load that still takes a share: a load fits the share exactly when it is at
+// most the threshold, and the count of the shares that fit is exact from any guess. Loads
+// at the threshold, a hair either side of it, and of ciclo - share give the boundary
+// cases; shares of a whole cycle and above it the edges.
+TEST(BalanceamentoEncaixe, LimiarSeparaAsCargasQueCabem) {
+    std::mt19937_64 rng(17);
     auto uniforme = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const Real48 fio = Real48::deInteiro(1) / Real48::deNatural(1u << 30);
 #if defined(__OPTIMIZE__)
-    const int casos = 20000;
-#else
     const int casos = 4000;
+#else
+    const int casos = 800;
 #endif
     for (int caso = 0; caso < casos; ++caso) {
         const Real48 ciclo =
             Real48::deInteiro(uniforme(1, 500)) / Real48::deInteiro(uniforme(1, 60));
         std::vector<Real48> cargas;
-        const int n = uniforme(0, 40);
+        const int n = uniforme(0, 30);
         for (int i = 0; i < n; ++i) {
-            // Shares near each other and near the slack, where the roundings disagree.
-            Real48 c = ciclo * Real48::deInteiro(uniforme(0, 1000)) / Real48::deInteiro(1000);
-            for (int k = uniforme(0, 3); k > 0; --k)
-                c = c + Real48::deInteiro(1) / Real48::deNatural(1u << 30);
+            Real48 c = ciclo * Real48::deInteiro(uniforme(0, 1001)) / Real48::deInteiro(1000);
+            for (int k = uniforme(0, 3); k > 0; --k) c = c + fio;
             cargas.push_back(c);
         }
         std::sort(cargas.begin(), cargas.end());
         cargas.erase(std::unique(cargas.begin(), cargas.end()), cargas.end());
-        std::vector<double> aprox;
-        for (const Real48& c : cargas) aprox.push_back(c.paraDouble());
-        const Real48 carga = cargas.empty() || uniforme(0, 3) == 0
-                                 ? Real48()
-                                 : ciclo - cargas[static_cast<std::size_t>(
-                                               uniforme(0, static_cast<int>(cargas.size()) - 1))];
-        int esperado = -1;
-        for (std::size_t k = 0; k < cargas.size(); ++k)
-            if (carga + cargas[k] <= ciclo) esperado = static_cast<int>(k);
-        // The right slack, a slack off by a hair, and guesses far off either way.
-        const double folga = ciclo.paraDouble() - carga.paraDouble();
-        for (const double palpite : {folga, folga * (1 + 1e-12), folga * (1 - 1e-12), -1.0, 1e9}) {
-            ASSERT_EQ(limiteEncaixe(cargas.data(), aprox.data(), static_cast<int>(cargas.size()),
-                                    carga, ciclo, palpite),
-                      esperado)
-                << "case " << caso << " guess " << palpite;
+        const int m = static_cast<int>(cargas.size());
+        Real48::Bytes maximo;
+        maximo.fill(0xFF);
+        maximo[5] = 0x7F;
+        std::vector<Real48> limiares{Real48::deBytes(maximo)};
+        for (const Real48& c : cargas) limiares.push_back(limiarEncaixe(c, ciclo));
+        limiares.push_back(Real48::deInteiro(-1));
+
+        std::vector<Real48> cargasPosto{Real48(), ciclo, ciclo + fio};
+        for (const Real48& c : cargas) {
+            const Real48 l = limiarEncaixe(c, ciclo);
+            if (!l.negativo()) {
+                ASSERT_LE(l + c, ciclo) << "case " << caso;
+                cargasPosto.push_back(l);
+                cargasPosto.push_back(l + fio);
+                if (l > fio) cargasPosto.push_back(l - fio);
+            } else {
+                ASSERT_GT(c, ciclo) << "case " << caso;
+            }
+            if (!(ciclo - c).negativo()) cargasPosto.push_back(ciclo - c);
+        }
+        for (const Real48& carga : cargasPosto) {
+            int esperado = 0;
+            for (int k = 0; k < m; ++k) {
+                const bool cabe = carga + cargas[static_cast<std::size_t>(k)] <= ciclo;
+                ASSERT_EQ(carga <= limiares[static_cast<std::size_t>(k + 1)], cabe)
+                    << "case " << caso << " share " << k;
+                if (cabe) esperado = k + 1;
+            }
+            for (int palpite = 0; palpite <= m; ++palpite)
+                ASSERT_EQ(contarEncaixe(limiares.data(), carga, palpite), esperado)
+                    << "case " << caso << " guess " << palpite;
+        }
+    }
+}
+
+// Counting and selecting set bits give the same with and without the population-count
+// instruction; this machine may run only one of them in the trials.
+TEST(BalanceamentoBits, ContagemESelecaoIguaisComESemInstrucao) {
+    std::mt19937_64 rng(64);
+    for (int caso = 0; caso < 20000; ++caso) {
+        std::uint64_t x = rng();
+        // Sparse and dense words too.
+        if (caso % 3 == 1) x &= rng() & rng();
+        if (caso % 3 == 2) x |= rng() | rng();
+        if (caso == 0) x = 0;
+        if (caso == 1) x = ~std::uint64_t{0};
+        int esperado = 0;
+        std::vector<int> posicoes;
+        for (int b = 0; b < 64; ++b)
+            if ((x >> b) & 1) {
+                ++esperado;
+                posicoes.push_back(b);
+            }
+        ASSERT_EQ(bitsLigados<false>(x), esperado) << std::hex << x;
+        ASSERT_EQ(bitsLigados<true>(x), esperado) << std::hex << x;
+        for (int r = 0; r < esperado; ++r) {
+            ASSERT_EQ(selecionarPalavra<false>(x, r), posicoes[static_cast<std::size_t>(r)])
+                << std::hex << x << " r " << std::dec << r;
+            ASSERT_EQ(selecionarPalavra<true>(x, r), posicoes[static_cast<std::size_t>(r)])
+                << std::hex << x << " r " << std::dec << r;
         }
     }
 }
