@@ -1,0 +1,392 @@
+// korventa-balancear and korventa-importar as a user runs them: each case in a fresh
+// directory, the binary started by the shell, its exit code, standard output and error.
+#include "ferramentas/json_teste.hpp"
+
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/resultado.hpp"
+#include "config/configuracao.hpp"
+#include "linha/formato_linha.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace korventa {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::LeitorJson;
+using teste::ValorJson;
+using testing::HasSubstr;
+
+struct Saida {
+    int codigo = -1;
+    std::string saida;
+    std::string erro;
+};
+
+std::string lerArquivo(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void gravar(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Op {
+    std::uint16_t cargo;
+    const char* classe;
+    std::uint8_t zona;
+    std::uint8_t alternativa;
+    int tempo;
+    std::vector<std::uint8_t> precedencias;
+};
+
+std::vector<std::uint8_t> imagem(const std::vector<Op>& ops) {
+    auto linha = std::make_unique<LinhaMontagem>();
+    linha->cabecalho.dia = 3;
+    linha->cabecalho.mes = 4;
+    linha->cabecalho.ano = 95;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        Operacao& o = linha->operacoes[i + 1];
+        o.descricao.atribuir("OPERACAO " + std::to_string(i + 1));
+        o.codigoCargo = ops[i].cargo;
+        o.classe.atribuir(ops[i].classe);
+        o.zona = ops[i].zona;
+        o.zonaAlternativa = ops[i].alternativa;
+        o.referencia = static_cast<std::uint16_t>(100 + i + 1);
+        o.tempo = Real48::deInteiro(ops[i].tempo);
+        o.numPrecedencias = static_cast<std::uint8_t>(ops[i].precedencias.size());
+        for (std::size_t k = 0; k < ops[i].precedencias.size(); ++k)
+            o.precedencias[k + 1] = ops[i].precedencias[k];
+    }
+    return imagemLinha(linha->cabecalho, linha->operacoes, static_cast<int>(ops.size()));
+}
+
+// A chain, so that every trial makes the same stations, whatever the draws: with a cycle
+// of 10, operations 1 and 2 fill station 1; operation 3 (25, three workers, 5 left for the
+// last) opens station 2 and 4 joins it; 5 is of another class and opens station 3, and 6
+// joins it through its alternative zone.
+const std::vector<Op> linhaCadeia = {
+    {12, "P", 1, 0, 4, {}}, {7, "P", 1, 0, 5, {1}},  {7, "P", 1, 0, 25, {2}},
+    {3, "P", 1, 0, 3, {3}}, {12, "E", 1, 0, 2, {4}}, {12, "E", 2, 1, 6, {5}},
+};
+
+class Ferramentas : public testing::Test {
+protected:
+    void SetUp() override {
+        char modelo[] = "/tmp/korventa-ferramentas-XXXXXX";
+        ASSERT_NE(::mkdtemp(modelo), nullptr);
+        dir_ = modelo;
+        gravar(dir_ / "LINHA.LIN", imagem(linhaCadeia));
+    }
+    void TearDown() override {
+        std::error_code e;
+        fs::remove_all(dir_, e);
+    }
+
+    Saida rodar(const char* programa, const std::string& argumentos) const {
+        std::string comando = "cd '";
+        comando += dir_.string();
+        comando += "' && '";
+        comando += programa;
+        comando += "' ";
+        comando += argumentos;
+        comando += " >saida.txt 2>erro.txt";
+        const int estado = std::system(comando.c_str());
+        Saida s;
+        s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        s.saida = lerArquivo(dir_ / "saida.txt");
+        s.erro = lerArquivo(dir_ / "erro.txt");
+        return s;
+    }
+    Saida balancear(const std::string& argumentos) const {
+        return rodar(KORVENTA_BALANCEAR, argumentos);
+    }
+    Saida importar(const std::string& argumentos) const {
+        return rodar(KORVENTA_IMPORTAR, argumentos);
+    }
+    static std::string dados(const std::string& nome) {
+        std::string r = "'";
+        r += KORVENTA_DADOS_FERRAMENTAS;
+        r += "/";
+        r += nome;
+        r += "'";
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+ValorJson lerJson(const std::string& s) {
+    ValorJson v;
+    EXPECT_TRUE(LeitorJson(s).ler(v)) << s;
+    return v;
+}
+
+std::vector<long> inteiros(const ValorJson& lista) {
+    std::vector<long> r;
+    for (const ValorJson& v : lista.itens) r.push_back(v.inteiro());
+    return r;
+}
+
+TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
+    const Saida s = balancear("LINHA.LIN --volume 10 --tempo 100 --tentativas 3");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    EXPECT_EQ(s.erro, "");
+    const ValorJson j = lerJson(s.saida);
+    ASSERT_EQ(j.tipo, ValorJson::Tipo::objeto);
+    EXPECT_EQ(j.chaves(),
+              (std::vector<std::string>{
+                  "linha", "numOperacoes", "volumeProducao", "tempoDisponivel", "tentativas",
+                  "tempoCiclo", "numeroPostos", "sequencia", "postos", "tempoGargalo", "capacidade",
+                  "conteudoTrabalho", "resumoPessoal", "totalDireto"}));
+    EXPECT_EQ(j.membro("linha")->texto, "LINHA");
+    EXPECT_EQ(j.membro("numOperacoes")->inteiro(), 6);
+    EXPECT_EQ(j.membro("volumeProducao")->inteiro(), 10);
+    EXPECT_EQ(j.membro("tempoDisponivel")->inteiro(), 100);
+    EXPECT_EQ(j.membro("tentativas")->inteiro(), 3);
+    EXPECT_EQ(j.membro("tempoCiclo")->tipo, ValorJson::Tipo::texto);
+    EXPECT_EQ(j.membro("tempoCiclo")->texto, "10.000");
+    EXPECT_EQ(j.membro("numeroPostos")->inteiro(), 3);
+
+    std::vector<std::vector<long>> sequencia;
+    for (const ValorJson& par : j.membro("sequencia")->itens) sequencia.push_back(inteiros(par));
+    EXPECT_EQ(sequencia,
+              (std::vector<std::vector<long>>{{1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}}));
+
+    struct Posto {
+        long posto;
+        std::vector<long> operacoes;
+        long cargo;
+        long operadores;
+        const char* classe;
+        const char* ociosidade;
+        const char* aproveitamento;
+    };
+    const Posto esperados[] = {
+        // The largest job position of the station; T = 9 of one cycle.
+        {1, {1, 2}, 12, 1, "P", "1.000", "90.00"},
+        // Three workers for 28 of three cycles.
+        {2, {3, 4}, 7, 3, "P", "2.000", "93.33"},
+        {3, {5, 6}, 12, 1, "E", "2.000", "80.00"},
+    };
+    const ValorJson& postos = *j.membro("postos");
+    ASSERT_EQ(postos.itens.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ValorJson& p = postos.itens[i];
+        const Posto& e = esperados[i];
+        SCOPED_TRACE("posto " + std::to_string(e.posto));
+        EXPECT_EQ(p.chaves(),
+                  (std::vector<std::string>{"posto", "operacoes", "codigoCargo", "operadores",
+                                            "classe", "ociosidade", "aproveitamento"}));
+        EXPECT_EQ(p.membro("posto")->inteiro(), e.posto);
+        EXPECT_EQ(inteiros(*p.membro("operacoes")), e.operacoes);
+        EXPECT_EQ(p.membro("codigoCargo")->inteiro(), e.cargo);
+        EXPECT_EQ(p.membro("operadores")->inteiro(), e.operadores);
+        EXPECT_EQ(p.membro("classe")->texto, e.classe);
+        EXPECT_EQ(p.membro("ociosidade")->texto, e.ociosidade);
+        EXPECT_EQ(p.membro("aproveitamento")->texto, e.aproveitamento);
+    }
+    // The bottleneck is station 2, 28 over 3 workers; 100 / 9.333 pieces, fraction dropped.
+    EXPECT_EQ(j.membro("tempoGargalo")->texto, "9.333");
+    EXPECT_EQ(j.membro("capacidade")->inteiro(), 10);
+    EXPECT_EQ(j.membro("conteudoTrabalho")->texto, "45.000");
+    const ValorJson& resumo = *j.membro("resumoPessoal");
+    ASSERT_EQ(resumo.itens.size(), 2u);
+    EXPECT_EQ(resumo.itens[0].chaves(), (std::vector<std::string>{"codigoCargo", "quantidade"}));
+    EXPECT_EQ(resumo.itens[0].membro("codigoCargo")->inteiro(), 12);
+    EXPECT_EQ(resumo.itens[0].membro("quantidade")->inteiro(), 2);
+    EXPECT_EQ(resumo.itens[1].membro("codigoCargo")->inteiro(), 7);
+    EXPECT_EQ(resumo.itens[1].membro("quantidade")->inteiro(), 3);
+    EXPECT_EQ(j.membro("totalDireto")->inteiro(), 5);
+}
+
+struct CasoSaida {
+    const char* nome;
+    const char* argumentos;
+    int codigo;
+    const char* erro; // a part of standard error
+};
+
+class CodigosSaida : public Ferramentas, public testing::WithParamInterface<CasoSaida> {
+protected:
+    void SetUp() override {
+        Ferramentas::SetUp();
+        // 1 after 2 after 1.
+        gravar(dir_ / "CICLO.LIN", imagem({{1, "P", 1, 0, 1, {2}}, {1, "P", 1, 0, 1, {1}}}));
+        // 3 after 1 and 2, 2 after 1.
+        gravar(dir_ / "IMPLICITA.LIN",
+               imagem({{1, "P", 1, 0, 1, {}}, {1, "P", 1, 0, 1, {1}}, {1, "P", 1, 0, 1, {1, 2}}}));
+        gravar(dir_ / "TEMPO0.LIN", imagem({{1, "P", 1, 0, 1, {}}, {1, "P", 1, 0, 0, {1}}}));
+        gravar(dir_ / "VAZIA.LIN", imagem({}));
+        gravar(dir_ / "CURTA.LIN", std::vector<std::uint8_t>(20, 0));
+        fs::create_directory(dir_ / "DIR.LIN");
+    }
+};
+
+TEST_P(CodigosSaida, codigoEMensagem) {
+    const CasoSaida& c = GetParam();
+    const Saida s = balancear(c.argumentos);
+    EXPECT_EQ(s.codigo, c.codigo) << s.erro;
+    EXPECT_THAT(s.erro, HasSubstr(c.erro));
+    if (c.codigo != 0) {
+        EXPECT_EQ(s.saida, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancear, CodigosSaida,
+    testing::Values(
+        CasoSaida{"balanceada", "LINHA.LIN --volume 10", 0, ""},
+        CasoSaida{"comIgual", "LINHA.LIN --volume=10 --tentativas=2", 0, ""},
+        CasoSaida{"semArgumentos", "", 2, "falta o arquivo de linha"},
+        CasoSaida{"semVolume", "LINHA.LIN", 2, "falta --volume"},
+        CasoSaida{"volumeSemValor", "LINHA.LIN --volume", 2, "falta o valor de --volume"},
+        CasoSaida{"volumeTexto", "LINHA.LIN --volume dez", 2, "--volume quer um inteiro"},
+        CasoSaida{"volumeGrandeDemais", "LINHA.LIN --volume 65536", 2, "de 0 a 65535"},
+        CasoSaida{"volumeNegativo", "LINHA.LIN --volume -1", 2, "--volume quer um inteiro"},
+        CasoSaida{"tempoDecimal", "LINHA.LIN --volume 1 --tempo 1.5", 2, "--tempo quer"},
+        CasoSaida{"opcaoRepetida", "LINHA.LIN --volume 1 --volume 2", 2, "opcao repetida"},
+        CasoSaida{"opcaoDesconhecida", "LINHA.LIN --volume 1 --turno 2", 2, "desconhecida --turno"},
+        CasoSaida{"doisArquivos", "LINHA.LIN CICLO.LIN --volume 1", 2, "mais de um arquivo"},
+        CasoSaida{"volumeZero", "LINHA.LIN --volume 0", 3, "ERRO NO PREENCHIMENTO DOS DADOS"},
+        CasoSaida{"tentativasZero", "LINHA.LIN --volume 10 --tentativas 0", 3,
+                  "ERRO NO PREENCHIMENTO DOS DADOS"},
+        // A cycle of 0.1: operation 3 takes 250 cycles.
+        CasoSaida{"volumeIncompativel", "LINHA.LIN --volume 1000 --tempo 100", 3,
+                  "ERRO - VOLUME DE PRODUCAO INCOMPATIVEL"},
+        CasoSaida{"tempoZero", "LINHA.LIN --volume 1 --tempo 0", 3,
+                  "ERRO - VOLUME DE PRODUCAO INCOMPATIVEL"},
+        CasoSaida{"ciclo", "CICLO.LIN --volume 1", 1,
+                  "CICLO.LIN: ERRO : SEM PRECEDENCIA SATISFEITA - Oper :   1   2"},
+        CasoSaida{"implicita", "IMPLICITA.LIN --volume 1", 1,
+                  "ERRO : OPERACAO IMPLICITA - Oper   3:    1 implicito   2"},
+        CasoSaida{"item", "TEMPO0.LIN --volume 1", 1,
+                  "OPERACAO INCONSISTENTE - operacao 2, item 7 (tempo)"},
+        // The verification comes first, as in the editor, before the parameters are seen.
+        CasoSaida{"itemComVolumeZero", "TEMPO0.LIN --volume 0", 1, "OPERACAO INCONSISTENTE"},
+        CasoSaida{"semOperacoes", "VAZIA.LIN --volume 1", 1, "a linha nao tem operacoes"},
+        CasoSaida{"arquivoFaltando", "FALTA.LIN --volume 1", 4, "nao foi possivel ler"},
+        CasoSaida{"menorQueOCabecalho", "CURTA.LIN --volume 1", 4, "menor que o cabecalho"},
+        CasoSaida{"diretorio", "DIR.LIN --volume 1", 4, "DIR.LIN"}),
+    [](const testing::TestParamInfo<CasoSaida>& i) { return std::string(i.param.nome); });
+
+struct CasoConfiguracao {
+    const char* nome;
+    const char* arquivo; // "" for none
+    std::size_t bytes;   // of the 7-byte record: fewer cut the file short
+    const char* argumentos;
+    long tempo;
+    long tentativas;
+};
+
+class Configuracoes : public Ferramentas, public testing::WithParamInterface<CasoConfiguracao> {};
+
+TEST_P(Configuracoes, tempoETentativasPadrao) {
+    const CasoConfiguracao& c = GetParam();
+    if (*c.arquivo != '\0') {
+        Configuracao cfg;
+        cfg.tempoDisponivel = 200;
+        cfg.tentativas = 7;
+        const auto b = codificarConfiguracao(cfg);
+        gravar(dir_ / c.arquivo,
+               std::vector<std::uint8_t>(b.begin(), b.begin() + static_cast<long>(c.bytes)));
+    }
+    std::string argumentos = "LINHA.LIN --volume 20 ";
+    argumentos += c.argumentos;
+    const Saida s = balancear(argumentos);
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+    EXPECT_EQ(j.membro("tempoDisponivel")->inteiro(), c.tempo);
+    EXPECT_EQ(j.membro("tentativas")->inteiro(), c.tentativas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancear, Configuracoes,
+    testing::Values(CasoConfiguracao{"semArquivo", "", 0, "", 480, 10},
+                    CasoConfiguracao{"doArquivo", "KORVENTA.CNF", 7, "", 200, 7},
+                    CasoConfiguracao{"nomeEmMinusculas", "korventa.cnf", 7, "", 200, 7},
+                    CasoConfiguracao{"argumentoVence", "KORVENTA.CNF", 7, "--tempo 300", 300, 7},
+                    CasoConfiguracao{"ambosArgumentos", "KORVENTA.CNF", 7,
+                                     "--tempo 300 --tentativas 4", 300, 4},
+                    CasoConfiguracao{"arquivoCurto", "KORVENTA.CNF", 5, "", 480, 10}),
+    [](const testing::TestParamInfo<CasoConfiguracao>& i) { return std::string(i.param.nome); });
+
+TEST_F(Ferramentas, progressoVaiParaOErroSemMudarOJson) {
+    const Saida sem = balancear("LINHA.LIN --volume 10 --tempo 100 --tentativas 20");
+    const Saida com = balancear("LINHA.LIN --volume 10 --tempo 100 --tentativas 20 --progresso");
+    ASSERT_EQ(com.codigo, 0) << com.erro;
+    EXPECT_EQ(com.saida, sem.saida);
+    EXPECT_THAT(com.erro, HasSubstr("tentativa 20 de 20 (100%), melhor: 3 postos"));
+}
+
+// A published instance imported by the tool and balanced by the other: the stations are
+// those of the program's heuristic run directly on the line read back from the file.
+TEST_F(Ferramentas, instanciaImportadaBalanceadaComoOPrograma) {
+    const Saida imp = importar(dados("ARC83.IN2"));
+    ASSERT_EQ(imp.codigo, 0) << imp.erro;
+    EXPECT_EQ(imp.saida, "ARC83.LIN: 83 operacoes, 112 precedencias\n");
+    EXPECT_THAT(imp.erro, HasSubstr("precedencia 39,75 retirada: implicita por 68,75"));
+
+    const Saida s = balancear("ARC83.LIN --volume 1 --tempo 5048 --tentativas 300");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+
+    const std::string bytes = lerArquivo(dir_ / "ARC83.LIN");
+    auto linha = std::make_unique<LinhaMontagem>();
+    const ConteudoLinha c = lerImagemLinha(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, linha->operacoes);
+    ASSERT_TRUE(c.valido);
+    linha->numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
+    ParametrosBalanceamento par;
+    par.volumeProducao = 1;
+    par.tempoDisponivel = 5048;
+    par.tentativas = 300;
+    auto ex = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso monitor;
+    ASSERT_EQ(executarBalanceamento(*linha, par, *ex, monitor), ResultadoExecucao::concluida);
+    auto res = std::make_unique<ResultadoBalanceamento>();
+    auto resumo = std::make_unique<ResumoPessoal>();
+    TotaisPessoal totais;
+    ASSERT_TRUE(calcularResultado(*linha, par, *ex, *res, *resumo, totais));
+
+    EXPECT_EQ(j.membro("numOperacoes")->inteiro(), 83);
+    EXPECT_EQ(j.membro("numeroPostos")->inteiro(), ex->numeroPostos);
+    const ValorJson& seq = *j.membro("sequencia");
+    ASSERT_EQ(seq.itens.size(), 83u);
+    for (int k = 1; k <= 83; ++k) {
+        const ParSequencia& p = ex->melhorSequencia()[static_cast<std::size_t>(k)];
+        EXPECT_EQ(inteiros(seq.itens[static_cast<std::size_t>(k - 1)]),
+                  (std::vector<long>{p.posto, p.operacao}))
+            << "par " << k;
+    }
+    const ValorJson& postos = *j.membro("postos");
+    ASSERT_EQ(postos.itens.size(), ex->numeroPostos);
+    std::size_t posto = 0;
+    for (int k = 1; k <= 83; ++k) {
+        const LinhaResultado& l = res->linhas[static_cast<std::size_t>(k)];
+        if (l.operadores == 0) continue;
+        const ValorJson& p = postos.itens[posto++];
+        EXPECT_EQ(p.membro("posto")->inteiro(), l.posto);
+        EXPECT_EQ(p.membro("ociosidade")->texto, l.ociosidade.texto(3));
+        EXPECT_EQ(p.membro("aproveitamento")->texto, l.aproveitamento.texto(2));
+    }
+    EXPECT_EQ(j.membro("tempoGargalo")->texto, res->tempoGargalo.texto(3));
+    EXPECT_EQ(j.membro("conteudoTrabalho")->texto, "75707.000");
+}
+
+} // namespace
+} // namespace korventa

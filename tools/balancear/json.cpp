@@ -1,0 +1,141 @@
+#include "balancear/json.hpp"
+
+#include "plataforma/cp437.hpp"
+
+#include <cstdio>
+
+namespace korventa::balancear {
+
+namespace {
+
+// The text is built by appending only.
+class Json {
+public:
+    Json& operator<<(std::string_view s) {
+        t_ += s;
+        return *this;
+    }
+    Json& operator<<(long n) {
+        t_ += std::to_string(n);
+        return *this;
+    }
+    Json& real(Real48 r, int decimais) {
+        t_ += '"';
+        t_ += r.texto(decimais);
+        t_ += '"';
+        return *this;
+    }
+    Json& texto(std::string_view s) {
+        t_ += textoJson(s);
+        return *this;
+    }
+    std::string& str() { return t_; }
+
+private:
+    std::string t_;
+};
+
+// The rows of the result from `primeira` that belong to the same station; the last of
+// them carries the station's figures.
+int ultimaDoPosto(const ResultadoBalanceamento& res, int primeira, int n) {
+    int j = primeira;
+    while (j < n && res.linhas[static_cast<std::size_t>(j)].operadores == 0) ++j;
+    return j;
+}
+
+void acrescentarPostos(Json& s, const ResultadoBalanceamento& res, int n) {
+    s << "  \"postos\": [";
+    int j = 1;
+    bool primeiro = true;
+    while (j <= n) {
+        const int ultima = ultimaDoPosto(res, j, n);
+        const LinhaResultado& fim = res.linhas[static_cast<std::size_t>(ultima)];
+        s << (primeiro ? "\n" : ",\n");
+        primeiro = false;
+        s << "    {\"posto\": " << long{fim.posto} << ", \"operacoes\": [";
+        for (int k = j; k <= ultima; ++k) {
+            if (k > j) s << ", ";
+            s << long{res.linhas[static_cast<std::size_t>(k)].operacao};
+        }
+        s << "], \"codigoCargo\": " << long{fim.codigoCargo};
+        s << ", \"operadores\": " << long{fim.operadores};
+        s << ", \"classe\": ";
+        s.texto(fim.classe.vista());
+        s << ", \"ociosidade\": ";
+        s.real(fim.ociosidade, 3);
+        s << ", \"aproveitamento\": ";
+        s.real(fim.aproveitamento, 2);
+        s << "}";
+        j = ultima + 1;
+    }
+    s << (primeiro ? "],\n" : "\n  ],\n");
+}
+
+} // namespace
+
+std::string textoJson(std::string_view s) {
+    std::string r;
+    r += '"';
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            r += '\\';
+            r += c;
+        } else if (b < 0x20 || b == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", b);
+            r += esc;
+        } else if (b >= 0x80) {
+            plataforma::acrescentarUtf8(r, plataforma::unicodeDeCp437(b));
+        } else {
+            r += c;
+        }
+    }
+    r += '"';
+    return r;
+}
+
+std::string jsonBalanceamento(const Balanceamento& b) {
+    const LinhaMontagem& linha = *b.linha;
+    const ParametrosBalanceamento& par = *b.parametros;
+    const ExecucaoBalanceamento& ex = *b.execucao;
+    const ResultadoBalanceamento& res = *b.resultado;
+    const ResumoPessoal& resumo = *b.resumo;
+    const int n = linha.numOperacoes;
+
+    Json s;
+    s << "{\n  \"linha\": ";
+    s.texto(b.nomeLinha);
+    s << ",\n  \"numOperacoes\": " << long{n};
+    s << ",\n  \"volumeProducao\": " << long{par.volumeProducao};
+    s << ",\n  \"tempoDisponivel\": " << long{par.tempoDisponivel};
+    s << ",\n  \"tentativas\": " << long{par.tentativas};
+    s << ",\n  \"tempoCiclo\": ";
+    s.real(ex.tempoCiclo, 3);
+    s << ",\n  \"numeroPostos\": " << long{ex.numeroPostos};
+    s << ",\n  \"sequencia\": [";
+    const SequenciaPostos& seq = ex.melhorSequencia();
+    for (int j = 1; j <= n; ++j) {
+        const ParSequencia& p = seq[static_cast<std::size_t>(j)];
+        if (j > 1) s << ", ";
+        s << "[" << long{p.posto} << ", " << long{p.operacao} << "]";
+    }
+    s << "],\n";
+    acrescentarPostos(s, res, n);
+    s << "  \"tempoGargalo\": ";
+    s.real(res.tempoGargalo, 3);
+    s << ",\n  \"capacidade\": " << long{res.capacidade};
+    s << ",\n  \"conteudoTrabalho\": ";
+    s.real(res.conteudoTrabalho, 3);
+    s << ",\n  \"resumoPessoal\": [";
+    for (int e = 1; e <= resumo.numEntradas; ++e) {
+        const EntradaPessoal& p = resumo.entradas[static_cast<std::size_t>(e)];
+        if (e > 1) s << ", ";
+        s << "{\"codigoCargo\": " << long{p.codigoCargo}
+          << ", \"quantidade\": " << long{p.quantidade} << "}";
+    }
+    s << "],\n  \"totalDireto\": " << long{resumo.totalDireto} << "\n}\n";
+    return std::move(s.str());
+}
+
+} // namespace korventa::balancear

@@ -1,0 +1,269 @@
+// korventa-balancear: a line balanced without the screen, the result as JSON.
+//
+//   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--progresso]
+//
+// The line is verified as the line editor verifies it (the item checks, then the
+// precedences), then balanced by the program's own heuristic with the program's seed, so
+// the stations are those that main-menu option 4 gives for the same line and parameters.
+// T and N default to the available time and the trials of KORVENTA.CNF in the current
+// directory, else 480 and 10. With --progresso the trials done are shown on standard
+// error while the run goes on.
+//
+// Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
+// (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
+// run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
+// JSON could not be written.
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/resultado.hpp"
+#include "balancear/json.hpp"
+#include "config/configuracao.hpp"
+#include "linha/edicao_linha.hpp"
+#include "linha/formato_linha.hpp"
+#include "linha/verificacao_linha.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korventa;
+
+constexpr int codigoInconsistente = 1;
+constexpr int codigoUso = 2;
+constexpr int codigoRecusado = 3;
+constexpr int codigoIlegivel = 4;
+constexpr int codigoSaida = 5;
+
+constexpr const char* textoUso =
+    "uso: korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--progresso]\n"
+    "     V pecas no periodo, T tempo disponivel no periodo, N tentativas (0 a 65535);\n"
+    "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n";
+
+int uso(const std::string& detalhe) {
+    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso;
+    return codigoUso;
+}
+
+struct Argumentos {
+    std::string arquivo;
+    std::optional<std::uint16_t> volume;
+    std::optional<std::uint16_t> tempo;
+    std::optional<std::uint16_t> tentativas;
+    bool progresso = false;
+};
+
+bool lerNumero(const std::string& s, std::uint16_t& v) {
+    if (s.empty() || s.size() > 5) return false;
+    unsigned valor = 0;
+    const char* fim = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), fim, valor);
+    if (r.ec != std::errc() || r.ptr != fim || valor > 65535) return false;
+    v = static_cast<std::uint16_t>(valor);
+    return true;
+}
+
+// Empty when the arguments are fine, otherwise what is wrong.
+std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::string opcao = a[i];
+        if (opcao == "--progresso") {
+            r.progresso = true;
+            continue;
+        }
+        if (opcao.rfind("--", 0) != 0) {
+            if (!r.arquivo.empty()) return "mais de um arquivo de linha";
+            r.arquivo = opcao;
+            continue;
+        }
+        std::string valor;
+        const std::size_t igual = opcao.find('=');
+        if (igual != std::string::npos) {
+            valor = opcao.substr(igual + 1);
+            opcao.resize(igual);
+        } else if (i + 1 < a.size()) {
+            valor = a[++i];
+        } else {
+            return "falta o valor de " + opcao;
+        }
+        std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
+                                                : opcao == "--tempo"      ? &r.tempo
+                                                : opcao == "--tentativas" ? &r.tentativas
+                                                                          : nullptr;
+        if (destino == nullptr) return "opcao desconhecida " + opcao;
+        if (destino->has_value()) return "opcao repetida " + opcao;
+        std::uint16_t v = 0;
+        if (!lerNumero(valor, v)) return opcao + " quer um inteiro de 0 a 65535: \"" + valor + "\"";
+        *destino = v;
+    }
+    if (r.arquivo.empty()) return "falta o arquivo de linha";
+    if (!r.volume) return "falta --volume";
+    return {};
+}
+
+// KORVENTA.CNF of the current directory, matched without regard to case as the program
+// matches it; the defaults when there is none or it is cut short.
+Configuracao lerConfiguracao() {
+    namespace fs = std::filesystem;
+    std::string nome = nomeArquivoConfiguracao;
+    if (std::error_code e; !fs::exists(nome, e)) {
+        for (const fs::directory_entry& d : fs::directory_iterator(".", e)) {
+            std::string n = d.path().filename().string();
+            for (char& c : n) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            if (n == nomeArquivoConfiguracao) {
+                nome = d.path().string();
+                break;
+            }
+        }
+    }
+    std::array<std::uint8_t, tamanhoConfiguracao> b{};
+    std::ifstream f(nome, std::ios::binary);
+    if (!f) return Configuracao{};
+    f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    if (f.gcount() != static_cast<std::streamsize>(b.size())) return Configuracao{};
+    return decodificarConfiguracao(b);
+}
+
+// The .LIN file into `linha`: 0, or the exit code with the reason said.
+int lerLinha(const std::string& nome, LinhaMontagem& linha) {
+    std::ifstream f(nome, std::ios::binary);
+    // The header record, 225 operations, and a byte more to tell that records are left over.
+    std::string bytes(tamanhoOperacao * (maxOperacoesLinha + 1) + 1, '\0');
+    if (f) f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f && !f.eof()) {
+        std::cerr << nome << ": nao foi possivel ler o arquivo\n";
+        return codigoIlegivel;
+    }
+    bytes.resize(static_cast<std::size_t>(f.gcount()));
+    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                               bytes.size());
+    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
+    if (!c.valido) {
+        std::cerr << nome << ": menor que o cabecalho de 29 bytes, nao e uma linha\n";
+        return codigoIlegivel;
+    }
+    if (c.registrosIgnorados) {
+        std::cerr << nome << ": aviso: registros alem da operacao " << c.numOperacoes
+                  << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
+    }
+    linha.cabecalho = c.cabecalho;
+    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
+    return 0;
+}
+
+constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
+                                                   "classe",     "zona",      "zonaAlternativa",
+                                                   "referencia", "tempo",     "precedencias"};
+
+// The verification as the editor finds the line once its pages have been read: true when
+// the line is consistent, otherwise the finding is said.
+bool verificar(const std::string& nome, LinhaMontagem& linha) {
+    if (linha.numOperacoes == 0) {
+        std::cerr << nome << ": a linha nao tem operacoes\n";
+        return false;
+    }
+    auto v = std::make_unique<TabelaValidade>();
+    preencherValidadeLida(*v, linha);
+    const ResultadoVerificacao r = analisarLinha(linha, *v);
+    if (r.achado == Achado::nenhum) return true;
+    std::cerr << nome << ": " << r.texto;
+    if (r.achado == Achado::itemInconsistente) {
+        std::cerr << " - operacao " << r.operacao << ", item " << r.item << " ("
+                  << nomesItens[static_cast<std::size_t>(r.item)] << ")";
+    }
+    std::cerr << "\n";
+    return false;
+}
+
+// The trials done, on standard error: in place on a terminal, otherwise a line every tenth
+// of the run.
+class MonitorProgresso final : public MonitorBalanceamento {
+public:
+    explicit MonitorProgresso(bool ativo) : ativo_(ativo), terminal_(::isatty(2) == 1) {}
+    void tentativaConcluida(const ProgressoBalanceamento& p) override {
+        if (!ativo_) return;
+        const int partes = terminal_ ? 100 : 10;
+        const int parte = static_cast<int>(static_cast<long>(p.tentativa) * partes / p.tentativas);
+        if (parte == parte_ && p.tentativa != p.tentativas) return;
+        parte_ = parte;
+        std::cerr << (terminal_ ? "\r" : "") << "tentativa " << p.tentativa << " de "
+                  << p.tentativas << " (" << p.tentativa * 100L / p.tentativas
+                  << "%), melhor: " << static_cast<int>(p.melhorPostos) << " postos"
+                  << (terminal_ ? "" : "\n") << std::flush;
+        if (terminal_ && p.tentativa == p.tentativas) std::cerr << "\n";
+    }
+
+private:
+    bool ativo_;
+    bool terminal_;
+    int parte_ = -1;
+};
+
+std::string nomeSemExtensao(const std::string& caminho) {
+    std::string nome = std::filesystem::path(caminho).filename().string();
+    const std::size_t ponto = nome.rfind('.');
+    if (ponto != std::string::npos && ponto > 0) nome.resize(ponto);
+    return nome;
+}
+
+int executar(const Argumentos& a) {
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (const int c = lerLinha(a.arquivo, *linha); c != 0) return c;
+    if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
+
+    const Configuracao cfg = lerConfiguracao();
+    ParametrosBalanceamento par;
+    par.volumeProducao = *a.volume;
+    par.tempoDisponivel = a.tempo.value_or(cfg.tempoDisponivel);
+    par.tentativas = a.tentativas.value_or(cfg.tentativas);
+
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    MonitorProgresso monitor(a.progresso);
+    const ResultadoExecucao r = executarBalanceamento(*linha, par, *execucao, monitor);
+    switch (r) {
+    case ResultadoExecucao::concluida: break;
+    case ResultadoExecucao::parametrosRecusados:
+    case ResultadoExecucao::volumeIncompativel:
+        std::cerr << a.arquivo << ": " << textoFalha(r, *execucao) << "\n";
+        return codigoRecusado;
+    case ResultadoExecucao::linhaInvalida:
+    case ResultadoExecucao::abortada:
+        std::cerr << a.arquivo << ": " << textoFalha(r, *execucao) << "\n";
+        return codigoInconsistente;
+    }
+
+    auto resultado = std::make_unique<ResultadoBalanceamento>();
+    auto resumo = std::make_unique<ResumoPessoal>();
+    TotaisPessoal totais;
+    if (!calcularResultado(*linha, par, *execucao, *resultado, *resumo, totais)) {
+        std::cerr << a.arquivo << ": o balanceamento nao deu uma atribuicao completa\n";
+        return codigoInconsistente;
+    }
+    const std::string nome = nomeSemExtensao(a.arquivo);
+    std::cout << balancear::jsonBalanceamento(
+        {nome, linha.get(), &par, execucao.get(), resultado.get(), resumo.get()});
+    std::cout.flush();
+    return std::cout ? 0 : codigoSaida;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> a(argv + 1, argv + argc);
+    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
+        std::cout << textoUso;
+        return 0;
+    }
+    Argumentos args;
+    const std::string erro = lerArgumentos(a, args);
+    if (!erro.empty()) return uso(erro);
+    return executar(args);
+}
