@@ -85,15 +85,9 @@ int gravarCargos(Sistema& s) {
         lista.cargos[i].nome.gravar(r + 2);
     }
 
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(nomeArquivoCargos, ModoArquivo::gravacao, a) != 0) return gravacaoFalhou;
     // A failing write or close (a full disk) is reported like a failing create; the old
     // file stays as it was and the list stays in memory.
-    if (p.escreverArquivo(a, imagem.data(), imagem.size()) != 0) {
-        p.descartarArquivo(a);
-        return gravacaoFalhou;
-    }
-    if (p.fecharArquivo(a) != 0) return gravacaoFalhou;
+    if (p.gravarArquivoInteiro(nomeArquivoCargos, imagem) != 0) return gravacaoFalhou;
     s.cargosDisponiveis = true;
     return gravacaoEfetuada;
 }

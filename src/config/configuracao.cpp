@@ -49,17 +49,10 @@ void carregarConfiguracao(Sistema& s) {
 }
 
 bool gravarConfiguracao(Sistema& s) {
-    auto& p = s.plataforma;
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(nomeArquivoConfiguracao, ModoArquivo::gravacao, a) != 0) return true;
     const auto b = codificarConfiguracao(s.configuracao);
     // A failing write or close is reported like a failing create: the old file stays as it
     // was and the settings stay in memory.
-    if (p.escreverArquivo(a, b.data(), b.size()) != 0) {
-        p.descartarArquivo(a);
-        return true;
-    }
-    if (p.fecharArquivo(a) != 0) return true;
+    if (s.plataforma.gravarArquivoInteiro(nomeArquivoConfiguracao, b) != 0) return true;
     s.configuracaoEncontrada = true;
     return false;
 }

@@ -81,19 +81,11 @@ int gravarLinha(Sistema& s) {
     auto& p = s.plataforma;
     const LinhaMontagem& linha = s.linha;
     const std::vector<std::uint8_t> imagem = imagemGravacao(linha);
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(caminhoLinha(linha.diretorioLinha.vista(), linha.nomeLinha.vista()),
-                       ModoArquivo::gravacao, a) != 0) {
-        return linhaNaoGravada;
-    }
     // A failing write or close (a full disk) leaves the old file as it was and the line in
     // memory; it is reported like a file that cannot be created.
-    if (p.escreverArquivo(a, imagem.data(), imagem.size()) != 0) {
-        p.descartarArquivo(a);
-        return linhaNaoGravada;
-    }
-    if (p.fecharArquivo(a) != 0) return linhaNaoGravada;
-    return linhaGravada;
+    const int erro = p.gravarArquivoInteiro(
+        caminhoLinha(linha.diretorioLinha.vista(), linha.nomeLinha.vista()), imagem);
+    return erro == 0 ? linhaGravada : linhaNaoGravada;
 }
 
 void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& lista) {

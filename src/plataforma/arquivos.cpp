@@ -212,6 +212,16 @@ int Plataforma::abrirArquivo(std::string_view nome, ModoArquivo modo, Arquivo& a
     return 0;
 }
 
+int Plataforma::gravarArquivoInteiro(std::string_view nome, std::span<const std::uint8_t> bytes) {
+    Arquivo a = semArquivo;
+    if (const int r = abrirArquivo(nome, ModoArquivo::gravacao, a)) return r;
+    if (const int r = escreverArquivo(a, bytes.data(), bytes.size())) {
+        descartarArquivo(a);
+        return r;
+    }
+    return fecharArquivo(a);
+}
+
 int Plataforma::lerArquivo(Arquivo arquivo, void* destino, std::size_t tamanho,
                            std::size_t& lidos) {
     lidos = 0;

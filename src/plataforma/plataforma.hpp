@@ -103,7 +103,9 @@ public:
     // dropped. The backend shows them no later than its next wait for a key or time.
     virtual void escreverCelulas(int coluna, int linha, std::span<const Celula> celulas) = 0;
     virtual Celula lerCelula(int coluna, int linha) const = 0;
-    void escreverCelula(int coluna, int linha, Celula c) { escreverCelulas(coluna, linha, {&c, 1}); }
+    void escreverCelula(int coluna, int linha, Celula c) {
+        escreverCelulas(coluna, linha, {&c, 1});
+    }
 
     // The display wait before a burst of writes (vertical retrace on the original hardware).
     virtual void esperarRetraco() {}
@@ -117,9 +119,9 @@ public:
     // the time offers: output wraps at the window's right edge and scrolls inside it.
 
     void consoleJanela(int coluna1, int linha1, int coluna2, int linha2);
-    void consoleCorTexto(std::uint8_t cor);  // 0..15, bit 7 (blink) kept if given
-    void consoleCorFundo(std::uint8_t cor);  // 0..7
-    void consoleLimpar();                    // the window in the background colour, cursor home
+    void consoleCorTexto(std::uint8_t cor);    // 0..15, bit 7 (blink) kept if given
+    void consoleCorFundo(std::uint8_t cor);    // 0..7
+    void consoleLimpar();                      // the window in the background colour, cursor home
     void consoleIrPara(int coluna, int linha); // relative to the window, 1-based
     void consoleEscrever(std::string_view texto); // CR, LF and BEL (7) act; others are cells
     int consoleColuna() const { return consoleX_; }
@@ -167,6 +169,10 @@ public:
     // Abandons a ModoArquivo::gravacao file without touching the old version; for other
     // modes the same as fecharArquivo.
     virtual void descartarArquivo(Arquivo arquivo);
+    // A new version of a whole file, written as one: created, written and closed through
+    // ModoArquivo::gravacao. 0, or the error of the step that failed; on a failure the old
+    // file is left byte for byte as it was.
+    int gravarArquivoInteiro(std::string_view nome, std::span<const std::uint8_t> bytes);
     // Free bytes on the drive of a directory ("" is the current directory).
     virtual std::uint64_t espacoLivre(std::string_view diretorio);
     // Ordinary files of a directory whose names match a DOS pattern ("*.LIN"),
