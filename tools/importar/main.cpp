@@ -11,6 +11,7 @@
 //
 // Exit codes: 0 written; 1 the input refused; 2 wrong arguments; 3 the line cannot be
 // written; 4 the input cannot be read.
+#include "comum/arquivos.hpp"
 #include "importar/importacao.hpp"
 #include "linha/formato_linha.hpp"
 
@@ -42,36 +43,6 @@ int uso(const std::string& detalhe) {
     return codigoUso;
 }
 
-bool lerArquivo(const std::string& nome, std::string& conteudo) {
-    std::ifstream f(nome, std::ios::binary);
-    if (!f) return false;
-    conteudo.assign(maximoEntrada + 1, '\0');
-    f.read(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    conteudo.resize(static_cast<std::size_t>(f.gcount()));
-    return !f.bad();
-}
-
-bool gravarArquivo(const std::string& nome, const std::vector<std::uint8_t>& dados) {
-    const std::string temporario = nome + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(reinterpret_cast<const char*>(dados.data()),
-                static_cast<std::streamsize>(dados.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temporario.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporario.c_str(), nome.c_str()) != 0) {
-        std::remove(temporario.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string nomeArquivo(const std::string& caminho) {
     const std::size_t barra = caminho.find_last_of('/');
     return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
@@ -94,7 +65,7 @@ int importar(const std::string& entrada, std::string saida) {
         }
     }
     std::string texto;
-    if (!lerArquivo(entrada, texto)) {
+    if (!ferramentas::lerArquivo(entrada, maximoEntrada + 1, texto)) {
         std::cerr << entrada << ": nao foi possivel ler o arquivo\n";
         return codigoIlegivel;
     }
@@ -124,7 +95,7 @@ int importar(const std::string& entrada, std::string saida) {
 
     const std::vector<std::uint8_t> imagem =
         imagemLinha(linha->cabecalho, linha->operacoes, linha->numOperacoes);
-    if (!gravarArquivo(saida, imagem)) {
+    if (!ferramentas::gravarArquivo(saida, imagem.data(), imagem.size())) {
         std::cerr << saida << ": nao foi possivel gravar\n";
         return codigoNaoGravada;
     }

@@ -12,6 +12,7 @@
 // over it, so a failure never leaves half a file. Exit codes: 0 done (a line that is not
 // consistent is only reported by importar), 1 a file refused, unreadable or not written,
 // or a line found inconsistent by verificar, 2 a usage error.
+#include "comum/arquivos.hpp"
 #include "linha/arquivo_linha.hpp"
 #include "linha/csv_linha.hpp"
 #include "linha/edicao_linha.hpp"
@@ -46,41 +47,11 @@ int uso(const std::string& detalhe = {}) {
     return codigoUso;
 }
 
-bool lerArquivo(const std::string& nome, std::size_t maximo, std::string& conteudo) {
-    std::ifstream f(nome, std::ios::binary);
-    if (!f) return false;
-    conteudo.assign(maximo, '\0');
-    f.read(conteudo.data(), static_cast<std::streamsize>(maximo));
-    conteudo.resize(static_cast<std::size_t>(f.gcount()));
-    return !f.bad();
-}
-
-// Through a temporary file in the same directory, renamed over the file once complete.
-bool gravarArquivo(const std::string& nome, const void* dados, std::size_t tamanho) {
-    const std::string temporario = nome + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(static_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temporario.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporario.c_str(), nome.c_str()) != 0) {
-        std::remove(temporario.c_str());
-        return false;
-    }
-    return true;
-}
-
 // A .LIN file into `linha`; false, with the reason said, when it holds no line.
 bool lerLinha(const std::string& nome, LinhaMontagem& linha) {
     std::string bytes;
     // The header record, 225 operations, and a byte more to tell that records are left over.
-    if (!lerArquivo(nome, tamanhoOperacao * (maxOperacoesLinha + 1) + 1, bytes)) {
+    if (!ferramentas::lerArquivo(nome, tamanhoOperacao * (maxOperacoesLinha + 1) + 1, bytes)) {
         std::cerr << nome << ": nao foi possivel ler o arquivo\n";
         return false;
     }
@@ -123,7 +94,7 @@ int exportar(const std::string& lin, const std::string& csv) {
     if (!lerLinha(lin, *linha)) return codigoFalha;
     const std::string texto =
         exportarLinhaCsv(linha->cabecalho, linha->operacoes, linha->numOperacoes);
-    if (!gravarArquivo(csv, texto.data(), texto.size())) {
+    if (!ferramentas::gravarArquivo(csv, texto.data(), texto.size())) {
         std::cerr << csv << ": nao foi possivel gravar\n";
         return codigoFalha;
     }
@@ -132,7 +103,7 @@ int exportar(const std::string& lin, const std::string& csv) {
 
 int importar(const std::string& csv, const std::string& lin, bool exigirConsistencia) {
     std::string texto;
-    if (!lerArquivo(csv, maximoCsv + 1, texto)) {
+    if (!ferramentas::lerArquivo(csv, maximoCsv + 1, texto)) {
         std::cerr << csv << ": nao foi possivel ler o arquivo\n";
         return codigoFalha;
     }
@@ -156,7 +127,7 @@ int importar(const std::string& csv, const std::string& lin, bool exigirConsiste
         std::cerr << csv << ": " << achado << "\n" << lin << ": nada foi gravado\n";
         return codigoFalha;
     }
-    if (!gravarArquivo(lin, imagem.data(), imagem.size())) {
+    if (!ferramentas::gravarArquivo(lin, imagem.data(), imagem.size())) {
         std::cerr << lin << ": nao foi possivel gravar\n";
         return codigoFalha;
     }
