@@ -6,6 +6,7 @@
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
 #include "telas/mensagens.hpp"
+#include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
 
 #include <memory>
@@ -246,28 +247,10 @@ void EditorCargos::executar() {
         case tecla::ctrlHome: campoRetomar_ = campoCodigo(1); break;
         case tecla::ctrlEnd: campoRetomar_ = campoNome(linhasPagina); break;
         case tecla::pgDn:
-            if (pagina_ < maxPaginas) {
-                ++pagina_;
-                repintar_ = true;
-            }
-            break;
         case tecla::pgUp:
-            if (pagina_ > 1) {
-                --pagina_;
-                repintar_ = true;
-            }
-            break;
-        case tecla::ctrlPgDn:
-            if (paginasEmUso_ > pagina_) {
-                pagina_ = paginasEmUso_;
-                repintar_ = true;
-            }
-            break;
         case tecla::ctrlPgUp:
-            if (pagina_ > 1) {
-                pagina_ = 1;
-                repintar_ = true;
-            }
+        case tecla::ctrlPgDn:
+            if (mudarPagina(t, pagina_, maxPaginas, paginasEmUso_)) repintar_ = true;
             break;
         case tecla::f4:
             legenda_ = legenda_ == legendaGravar ? legendaEdicao : legendaGravar;

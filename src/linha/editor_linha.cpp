@@ -9,6 +9,7 @@
 #include "telas/editor_campos.hpp"
 #include "telas/janelas.hpp"
 #include "telas/mensagens.hpp"
+#include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
 
 #include <algorithm>
@@ -382,28 +383,10 @@ void EditorLinha::agir(int& t, int campo) {
         }
         break;
     case tecla::pgDn:
-        if (pagina_ < paginasLinha) {
-            ++pagina_;
-            redesenharPagina_ = true;
-        }
-        break;
     case tecla::pgUp:
-        if (pagina_ > 1) {
-            --pagina_;
-            redesenharPagina_ = true;
-        }
-        break;
     case tecla::ctrlPgUp:
-        if (pagina_ > 1) {
-            pagina_ = 1;
-            redesenharPagina_ = true;
-        }
-        break;
     case tecla::ctrlPgDn:
-        if (ultimaPagina_ > pagina_) {
-            pagina_ = ultimaPagina_;
-            redesenharPagina_ = true;
-        }
+        if (mudarPagina(t, pagina_, paginasLinha, ultimaPagina_)) redesenharPagina_ = true;
         break;
     case tecla::end: proximo_ = campoItem(r, itemTempo); break;
     case tecla::home: proximo_ = campoNumeroOperacao(r); break;
