@@ -52,6 +52,25 @@ void producao(benchmark::State& state) {
     state.counters["postos"] = execucao->numeroPostos;
 }
 
+// 65535 trials on `nucleos` threads (0: all), with or without the trials that give up.
+void opcoes(benchmark::State& state) {
+    teste::LinhaGerada g = linhaBench(static_cast<int>(state.range(0)));
+    g.parametros.tentativas = 65535;
+    OpcoesExecucao o;
+    o.nucleos = static_cast<unsigned>(state.range(1));
+    o.cortar = state.range(2) != 0;
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso monitor;
+    for (auto _ : state) {
+        const ResultadoExecucao r =
+            executarBalanceamento(g.linha, g.parametros, *execucao, monitor, o);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(execucao->numeroPostos);
+    }
+    porTentativa(state, g.parametros.tentativas);
+    state.counters["postos"] = execucao->numeroPostos;
+}
+
 void referencia(benchmark::State& state) {
     teste::LinhaGerada g = linhaBench(static_cast<int>(state.range(0)));
     g.parametros.tentativas = static_cast<std::uint16_t>(state.range(1));
@@ -71,6 +90,11 @@ BENCHMARK(producao)
     ->ArgNames({"linha", "tentativas"})
     ->ArgsProduct({{0, 1}, {1, 10, 100, 1000, 65535}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(opcoes)
+    ->ArgNames({"linha", "nucleos", "cortar"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 15}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(referencia)
     ->ArgNames({"linha", "tentativas"})
     ->ArgsProduct({{0, 1}, {1, 10, 100}})

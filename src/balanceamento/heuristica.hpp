@@ -36,6 +36,22 @@ public:
         estado_ = estado_ * 134775813u + 1u;
         return (estado_ >> 16) % n;
     }
+    // The state `passos` draws on, reached in a few dozen steps whatever their number: a
+    // draw is the affine map s -> a s + c, and the map of 2^k draws is that of 2^(k-1)
+    // applied twice.
+    void avancar(std::uint64_t passos) {
+        std::uint32_t a = 134775813u, c = 1u; // the map of 2^k draws
+        std::uint32_t am = 1u, cm = 0u;       // the map of the draws taken so far
+        for (; passos != 0; passos >>= 1) {
+            if (passos & 1u) {
+                am = a * am;
+                cm = a * cm + c;
+            }
+            c = (a + 1u) * c;
+            a = a * a;
+        }
+        estado_ = am * estado_ + cm;
+    }
 
 private:
     std::uint32_t estado_ = 0;
@@ -56,11 +72,16 @@ bool verificarBalanceavel(const LinhaMontagem& linha, RecusaLinha& recusa);
 struct ProgressoBalanceamento {
     std::uint16_t tentativa = 0;  // trials finished so far, this one included
     std::uint16_t tentativas = 0; // trials of the run
+    // False when the trial was given up because it could no longer be kept (a run that
+    // allows it, OpcoesExecucao::cortar): its stations and load are then unknown (0).
+    bool completa = true;
     std::uint8_t postosTentativa = 0;
     Real48 maiorCargaTentativa;
-    bool mantida = false;                       // this trial is now the best
-    std::uint8_t melhorPostos = 0;              // stations of the best trial so far
-    const SequenciaPostos* sequencia = nullptr; // this trial's assignments
+    bool mantida = false;          // this trial is now the best
+    std::uint8_t melhorPostos = 0; // stations of the best trial so far
+    // This trial's assignments; none (null) when it was given up or the trials run on
+    // several threads.
+    const SequenciaPostos* sequencia = nullptr;
 };
 
 // What the caller of a run implements. Once the parameters and the line are accepted the
@@ -87,14 +108,33 @@ enum class ResultadoExecucao : std::uint8_t {
     abortada,            // stopped after a trial: message 5
 };
 
-// Runs a balancing of operations 1..numOperacoes of the line. A run that goes ahead takes
-// nothing from the heap (its working state is fixed arrays set up once per run); the
-// monitor is asked once after every trial.
+// How a run goes through its trials. Whatever the choice, the stations kept are the same:
+// trial k starts from the generator's state after (k - 1) x numOperacoes draws, which a
+// thread reaches by a jump, and the trials are compared by stations, largest load and
+// trial number, so that the earliest of equal trials wins as it does one after another.
+struct OpcoesExecucao {
+    // Threads for the trials: 1 runs them on the caller's thread, 0 one per hardware
+    // thread. The monitor is always told on the caller's thread, in trial order.
+    unsigned nucleos = 1;
+    // A trial that can no longer be kept may stop early: once the stations it must still
+    // open show it ending with more stations than a finished trial, or as many with a
+    // largest load at least as large (strictly larger when that trial comes after it).
+    bool cortar = false;
+};
+
+// The threads `nucleos` stands for (0: every hardware thread), at least 1.
+unsigned nucleosEfetivos(unsigned nucleos);
+
+// Runs a balancing of operations 1..numOperacoes of the line. A run on the caller's thread
+// takes nothing from the heap (its working state is fixed arrays set up once per run); the
+// monitor is asked once after every trial, and a stop takes effect at once.
 ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
                                         const ParametrosBalanceamento& parametros,
                                         ExecucaoBalanceamento& execucao,
-                                        MonitorBalanceamento& monitor);
-ResultadoExecucao executarBalanceamento(Sistema& s, MonitorBalanceamento& monitor);
+                                        MonitorBalanceamento& monitor,
+                                        const OpcoesExecucao& opcoes = {});
+ResultadoExecucao executarBalanceamento(Sistema& s, MonitorBalanceamento& monitor,
+                                        const OpcoesExecucao& opcoes = {});
 
 // What the message field shows for a run that did not complete ("" when it completed).
 std::string_view textoFalha(ResultadoExecucao r, const ExecucaoBalanceamento& execucao);
