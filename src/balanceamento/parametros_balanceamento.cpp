@@ -83,10 +83,14 @@ void pintarParametros(Sistema& s) {
 }
 
 // One run and what follows it: the result and the results menu, or the message of the
-// failure for 3000 ms.
+// failure for 3000 ms. The trials take every core and give up once they cannot be kept;
+// the screen hears of them in order all the same, and F10 stops the run at once.
 void executar(Sistema& s) {
     MonitorTela monitor(s);
-    const ResultadoExecucao r = executarBalanceamento(s, monitor);
+    OpcoesExecucao opcoes;
+    opcoes.nucleos = 0;
+    opcoes.cortar = true;
+    const ResultadoExecucao r = executarBalanceamento(s, monitor, opcoes);
     monitor.terminar();
     if (r == ResultadoExecucao::concluida) {
         limparCampo(s, campoMensagem);
