@@ -1,0 +1,1052 @@
+// The exact search.
+//
+// Stations are filled one after another, from the start of the line or, on the line
+// with every precedence turned round, from its end. A node of the search is the set of
+// operations assigned so far; its children are the loads the next station can take, made
+// one operation at a time in a fixed priority order (a topological order, so that a load
+// is made once), and each child is searched as soon as its load is complete, so that the
+// first loads tried are those of a greedy priority rule. A set that could not be finished
+// with r more stations is remembered, and reaching it again with no more than r left is
+// not searched again; nor is a node whose remaining operations need more stations than
+// are left by the bounds kept for each class (the shares over the cycle, the shares above
+// half a cycle, the operations with several workers).
+//
+// Only loads to which no further operation can be added are tried (the loads kept are
+// maximal), since moving such an operation forward from its later station never breaks a
+// station. Not quite: a station's zone is that of its first operation, and taking away
+// the only operation of that zone may leave operations that joined by their alternative
+// zone without one. So an operation counts against maximality only if no operation has its
+// zone as alternative zone while having another zone (its zone is "pure").
+//
+// The target is lowered from the heuristic's count until a search finds no assignment
+// within it; the bounds and what was remembered stay valid from one target to the next.
+#include "balanceamento/exato.hpp"
+
+#include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/limite_inferior.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace korventa {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Sets of operations, by their number in the search (0..n-1).
+
+struct Conj {
+    std::array<std::uint64_t, 4> w{};
+
+    bool tem(int i) const { return ((w[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0; }
+    void ligar(int i) { w[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63); }
+    void desligar(int i) { w[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
+    bool vazio() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
+    int contar() const {
+        return std::popcount(w[0]) + std::popcount(w[1]) + std::popcount(w[2]) +
+               std::popcount(w[3]);
+    }
+    // No element outside b.
+    bool dentro(const Conj& b) const {
+        return ((w[0] & ~b.w[0]) | (w[1] & ~b.w[1]) | (w[2] & ~b.w[2]) | (w[3] & ~b.w[3])) == 0;
+    }
+    bool cruza(const Conj& b) const {
+        return ((w[0] & b.w[0]) | (w[1] & b.w[1]) | (w[2] & b.w[2]) | (w[3] & b.w[3])) != 0;
+    }
+    Conj operator&(const Conj& b) const {
+        return {{w[0] & b.w[0], w[1] & b.w[1], w[2] & b.w[2], w[3] & b.w[3]}};
+    }
+    Conj operator|(const Conj& b) const {
+        return {{w[0] | b.w[0], w[1] | b.w[1], w[2] | b.w[2], w[3] | b.w[3]}};
+    }
+    Conj menos(const Conj& b) const {
+        return {{w[0] & ~b.w[0], w[1] & ~b.w[1], w[2] & ~b.w[2], w[3] & ~b.w[3]}};
+    }
+    friend bool operator==(const Conj&, const Conj&) = default;
+};
+
+template <typename F> void paraCada(const Conj& c, F&& f) {
+    for (int k = 0; k < 4; ++k)
+        for (std::uint64_t x = c.w[static_cast<std::size_t>(k)]; x != 0; x &= x - 1)
+            f(64 * k + std::countr_zero(x));
+}
+
+struct HashConj {
+    std::size_t operator()(const Conj& a) const {
+        std::uint64_t h = 0x9E3779B97F4A7C15u;
+        for (const std::uint64_t x : a.w) {
+            h ^= x + 0x9E3779B97F4A7C15u + (h << 6) + (h >> 2);
+            h *= 0xBF58476D1CE4E5B9u;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+inline std::size_t hash(const Conj& a) {
+    return HashConj{}(a);
+}
+
+// ---------------------------------------------------------------------------------------
+// Sets that could not be finished, with the most stations they were given. A full table
+// forgets: an entry only ever saves work.
+
+class Memoria {
+public:
+    void iniciar(int bitsInicial, int bitsMaximo) {
+        bitsMaximo_ = bitsMaximo;
+        entradas_.assign(std::size_t{1} << bitsInicial, Entrada{});
+        usadas_ = 0;
+    }
+    // The stations the set was last given in vain, or -1.
+    int consultar(const Conj& a) const {
+        const std::size_t mascara = entradas_.size() - 1;
+        for (std::size_t i = hash(a) & mascara, k = 0; k < sondagem; ++k, i = (i + 1) & mascara) {
+            const Entrada& e = entradas_[i];
+            if (e.orcamento == 0) return -1;
+            if (e.chave == a) return e.orcamento - 1;
+        }
+        return -1;
+    }
+    void gravar(const Conj& a, int orcamento) {
+        if (2 * usadas_ > entradas_.size() && entradas_.size() < (std::size_t{1} << bitsMaximo_))
+            crescer();
+        colocar(a, static_cast<std::uint8_t>(orcamento + 1));
+    }
+
+private:
+    struct Entrada {
+        Conj chave;
+        std::uint8_t orcamento = 0; // stations + 1; 0: free
+    };
+    static constexpr std::size_t sondagem = 8;
+
+    void colocar(const Conj& a, std::uint8_t orcamento) {
+        const std::size_t mascara = entradas_.size() - 1;
+        std::size_t vitima = hash(a) & mascara;
+        for (std::size_t i = vitima, k = 0; k < sondagem; ++k, i = (i + 1) & mascara) {
+            Entrada& e = entradas_[i];
+            if (e.orcamento == 0) {
+                e = {a, orcamento};
+                ++usadas_;
+                return;
+            }
+            if (e.chave == a) {
+                e.orcamento = std::max(e.orcamento, orcamento);
+                return;
+            }
+            if (e.orcamento < entradas_[vitima].orcamento) vitima = i;
+        }
+        entradas_[vitima] = {a, orcamento};
+    }
+    void crescer() {
+        std::vector<Entrada> velhas(entradas_.size() * 2);
+        velhas.swap(entradas_);
+        usadas_ = 0;
+        for (const Entrada& e : velhas)
+            if (e.orcamento != 0) colocar(e.chave, e.orcamento);
+    }
+
+    std::vector<Entrada> entradas_;
+    std::size_t usadas_ = 0;
+    int bitsMaximo_ = 20;
+};
+
+// ---------------------------------------------------------------------------------------
+// The search in one direction.
+
+// The dual feasible functions kept for each class while searching (see limite_inferior):
+// u_k for k = 1..numFuncoes; u_1 counts the shares above half a cycle.
+constexpr int numFuncoes = 4;
+
+struct Tarefa {
+    std::int64_t peso = 0;
+    std::int64_t pesoLimitado = 0;                // counted in the bounds
+    std::array<std::int64_t, numFuncoes> duais{}; // u_k times k times the capacity
+    int classe = 0;
+    std::uint8_t zona = 0;
+    std::uint8_t alternativa = 0;
+    bool multipla = false;
+    bool segura = false; // its zone is pure: it counts against maximality and may dominate
+    int cauda = 0;       // stations it and all that must follow it need at least
+    int numero = 0;      // the operation's number in the line
+    Real48 carga;
+    Conj antes;               // everything that must come before it, in the search
+    Conj pred, suc;           // in the direction of the search
+    Conj predLinha, sucLinha; // in the line's own direction
+    Conj dominantes;          // operations that may take its place in a load (Jackson)
+};
+
+struct PostoAchado {
+    Conj operacoes;
+    std::uint8_t zona = 0;
+};
+
+// cheia: only inside a node, the list of its loads outgrew its room.
+enum class Desfecho { achou, esgotou, parou, cheia };
+
+// Per class, what the bounds need of the operations not yet assigned.
+struct Restante {
+    std::int64_t peso = 0;
+    std::array<std::int64_t, numFuncoes> duais{};
+    int multiplas = 0;
+};
+
+class Busca {
+public:
+    Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+          const CargasInteiras& cargas, bool reverso, MonitorExato& monitor);
+
+    // An assignment of at most `alvo` stations, searched until found, shown impossible,
+    // stopped by the monitor, or until the search has tried `limiteNos` stations in all.
+    // With `desvios` >= 0 only the paths that leave the first choice of a node at most
+    // that many times are searched (limited discrepancy): a quick look for an assignment,
+    // whose failure proves nothing.
+    Desfecho procurar(int alvo, std::uint64_t limiteNos, int desvios = -1);
+    bool interrompida() const { return interrompida_; }
+    const std::vector<PostoAchado>& solucao() const { return solucao_; }
+    bool incerto() const { return incerto_; }
+    std::uint64_t nos() const { return nos_; }
+    bool reverso() const { return reverso_; }
+    // The line's operations of a station in an order the rules allow: its first operation
+    // (of the station's zone, no predecessor in the station) first, every operation after
+    // its predecessors, and, where the Real48 sum decides, an order whose sum fits.
+    std::vector<int> ordenar(const PostoAchado& p);
+
+private:
+    struct Estado {
+        Conj s; // the load so far
+        std::int64_t carga = 0;
+        int ultima = -1; // the last operation added, by number in the search
+        bool multipla = false;
+        Conj livres;  // not assigned, not in the load, every predecessor assigned or in it
+        Conj ancoras; // operations of the load that may be its first
+        std::array<std::int64_t, numFuncoes> duais{};
+        int multiplas = 0;
+        // The lightest operation with one worker passed over on the way to this load, that
+        // could have joined it: a maximal load made from here has no room for it.
+        std::int64_t menorPulada = std::numeric_limits<std::int64_t>::max();
+    };
+    // What a (zone, class) asks of its loads.
+    struct Pedido {
+        int classe = 0;
+        std::uint8_t zona = 0;
+        Conj membros;
+        std::int64_t minimo = 0; // the load below which the other stations cannot cope
+        std::array<std::int64_t, maxOperacoes + 1> acima{}; // members' shares from i on
+    };
+
+    Desfecho buscar(const Conj& atribuidas, int k);
+    Desfecho estender(const Conj& atribuidas, int k, const Pedido& pedido, const Estado& e);
+    // A load made, as a node's list keeps it.
+    struct Carga {
+        Conj s;
+        std::int64_t carga = 0;
+        std::array<std::int64_t, numFuncoes> duais{};
+        int multiplas = 0;
+        int classe = 0;
+        std::uint8_t zona = 0;
+    };
+    // A node lists its loads first, and tries the fullest first, when they are this few;
+    // with more it tries them as they are made.
+    static constexpr std::size_t maxCargasListadas = 2000;
+    // Loads of up to so many operations have every order of theirs tried.
+    static constexpr int maxSubconjuntos = 14;
+
+    Desfecho abrir(const Conj& atribuidas, int k, const Estado& e, const Pedido& pedido);
+    Desfecho descer(const Conj& atribuidas, int k, const Carga& c);
+    bool dominada(const Estado& e) const;
+    Conj livresDe(const Conj& atribuidas) const;
+    bool cabeReal48(const Conj& s, std::uint8_t zona, std::vector<int>* ordem);
+    bool ordemQueCabe(std::uint8_t zona, std::vector<int>& ordem, Real48 carga, Conj restantes,
+                      int& passos, int maxPassos);
+    bool ordemPorSubconjuntos(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) const;
+    int limiteClasse(const Restante& r) const;
+
+    int n_ = 0;
+    bool reverso_ = false;
+    std::int64_t capacidade_ = 0; // the cycle
+    std::int64_t folga_ = 0;
+    std::int64_t certo_ = 0;            // a load up to this certainly fits
+    std::int64_t limiteBusca_ = 0;      // the most a load of several operations may be made of
+    std::int64_t capacidadeLimite_ = 0; // of a station, for the bounds
+    Real48 tempoCiclo_;
+    bool umaZona_ = false; // every operation of one zone: every load has a first operation
+    MonitorExato& monitor_;
+
+    std::vector<Tarefa> t_;
+    Conj universo_;
+    Conj multiplas_;
+    std::vector<Conj> porClasse_;
+    std::array<Conj, 256> porZona_{}, porAlternativa_{};
+
+    int alvo_ = 0;
+    std::uint64_t limiteNos_ = 0;
+    bool parar_ = false;
+    bool interrompida_ = false;
+    bool incerto_ = false;
+    std::uint64_t nos_ = 0;
+    std::uint64_t passos_ = 0; // loads extended
+    int desvios_ = -1;         // choices other than the first still allowed; -1: any
+    bool podou_ = false;       // a choice was left out for that, below the node in hand
+    std::vector<int> filhos_;  // per depth, the loads tried so far at its node
+    std::vector<Restante> restante_;
+    int limiteSoma_ = 0; // the class bounds summed over what is left
+    std::vector<PostoAchado> caminho_, solucao_;
+    std::vector<std::unique_ptr<Pedido>> pedidos_; // one per depth, reused
+    std::vector<std::vector<Carga>> listas_;       // one per depth, reused
+    std::vector<Carga>* lista_ = nullptr;          // the list being made, if any
+    Memoria memoria_;
+    // Loads whose Real48 sum was decided, with the zone in the top byte.
+    std::unordered_map<Conj, bool, HashConj> decididas_;
+};
+
+Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+             const CargasInteiras& cargas, bool reverso, MonitorExato& monitor)
+    : reverso_(reverso), monitor_(monitor) {
+    n_ = linha.numOperacoes;
+    capacidade_ = cargas.capacidade;
+    folga_ = cargas.folga;
+    certo_ = cargas.capacidade - cargas.folga;
+    limiteBusca_ = cargas.capacidade + cargas.folga;
+    capacidadeLimite_ = cargas.capacidadeFolgada();
+    tempoCiclo_ = execucao.tempoCiclo;
+
+    // The line's precedences, both ways, by operation number less one.
+    std::vector<Conj> pred(static_cast<std::size_t>(n_)), suc(static_cast<std::size_t>(n_));
+    for (int op = 1; op <= n_; ++op) {
+        const Operacao& o = linha.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p < 1 || p > n_) continue;
+            pred[static_cast<std::size_t>(op - 1)].ligar(p - 1);
+            suc[static_cast<std::size_t>(p - 1)].ligar(op - 1);
+        }
+    }
+    const std::vector<Conj>& antes = reverso ? suc : pred;
+    const std::vector<Conj>& depois = reverso ? pred : suc;
+
+    // Everything that must follow each operation, in the search's direction.
+    std::vector<Conj> fecho(static_cast<std::size_t>(n_));
+    std::vector<int> faltam(static_cast<std::size_t>(n_));
+    std::vector<int> topo;
+    for (int i = 0; i < n_; ++i) {
+        faltam[static_cast<std::size_t>(i)] = depois[static_cast<std::size_t>(i)].contar();
+        if (faltam[static_cast<std::size_t>(i)] == 0) topo.push_back(i);
+    }
+    for (std::size_t k = 0; k < topo.size(); ++k) {
+        const int i = topo[k];
+        paraCada(antes[static_cast<std::size_t>(i)], [&](int p) {
+            Conj& f = fecho[static_cast<std::size_t>(p)];
+            f = f | fecho[static_cast<std::size_t>(i)];
+            f.ligar(i);
+            if (--faltam[static_cast<std::size_t>(p)] == 0) topo.push_back(p);
+        });
+    }
+    // The priority: the operation's share and those of all that must follow it, the larger
+    // first; the order is topological in the search's direction.
+    std::vector<std::int64_t> prioridade(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) {
+        std::int64_t p = cargas.pesoLimitado(i + 1);
+        paraCada(fecho[static_cast<std::size_t>(i)],
+                 [&](int j) { p += cargas.pesoLimitado(j + 1); });
+        prioridade[static_cast<std::size_t>(i)] = p;
+    }
+    auto primeiro = [&](int a, int b) {
+        const auto pa = prioridade[static_cast<std::size_t>(a)];
+        const auto pb = prioridade[static_cast<std::size_t>(b)];
+        if (pa != pb) return pa > pb;
+        const auto wa = cargas.peso[static_cast<std::size_t>(a + 1)];
+        const auto wb = cargas.peso[static_cast<std::size_t>(b + 1)];
+        if (wa != wb) return wa > wb;
+        return a < b;
+    };
+    std::vector<int> ordem; // search number -> operation number less one
+    std::vector<int> pendentes(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i)
+        pendentes[static_cast<std::size_t>(i)] = antes[static_cast<std::size_t>(i)].contar();
+    std::vector<bool> feita(static_cast<std::size_t>(n_), false);
+    for (int passo = 0; passo < n_; ++passo) {
+        int escolhida = -1;
+        for (int i = 0; i < n_; ++i) {
+            if (feita[static_cast<std::size_t>(i)] || pendentes[static_cast<std::size_t>(i)] != 0)
+                continue;
+            if (escolhida < 0 || primeiro(i, escolhida)) escolhida = i;
+        }
+        if (escolhida < 0) break; // a cycle: not for a line that was balanced
+        feita[static_cast<std::size_t>(escolhida)] = true;
+        ordem.push_back(escolhida);
+        paraCada(depois[static_cast<std::size_t>(escolhida)],
+                 [&](int j) { --pendentes[static_cast<std::size_t>(j)]; });
+    }
+    n_ = static_cast<int>(ordem.size());
+    std::vector<int> numeroBusca(static_cast<std::size_t>(linha.numOperacoes), -1);
+    for (int b = 0; b < n_; ++b)
+        numeroBusca[static_cast<std::size_t>(ordem[static_cast<std::size_t>(b)])] = b;
+    auto renumerar = [&](const Conj& c) {
+        Conj r;
+        paraCada(c, [&](int i) {
+            if (numeroBusca[static_cast<std::size_t>(i)] >= 0)
+                r.ligar(numeroBusca[static_cast<std::size_t>(i)]);
+        });
+        return r;
+    };
+
+    // Classes by number; pure zones.
+    std::vector<TextoCurto<2>> classes;
+    std::array<bool, 256> impura{};
+    for (int op = 1; op <= linha.numOperacoes; ++op) {
+        const Operacao& o = linha.operacoes[op];
+        if (o.zonaAlternativa != o.zona) impura[o.zonaAlternativa] = true;
+    }
+    t_.assign(static_cast<std::size_t>(n_), Tarefa{});
+    std::uint8_t primeiraZona = 0;
+    umaZona_ = true;
+    for (int b = 0; b < n_; ++b) {
+        const int op = ordem[static_cast<std::size_t>(b)] + 1;
+        const Operacao& o = linha.operacoes[op];
+        Tarefa& t = t_[static_cast<std::size_t>(b)];
+        t.numero = op;
+        t.peso = cargas.peso[static_cast<std::size_t>(op)];
+        t.pesoLimitado = cargas.pesoLimitado(op);
+        for (int f = 1; f <= numFuncoes; ++f) {
+            const std::int64_t m = (f + 1) * t.pesoLimitado;
+            t.duais[static_cast<std::size_t>(f - 1)] =
+                m % capacidadeLimite_ == 0 ? f * t.pesoLimitado
+                                           : (m / capacidadeLimite_) * capacidadeLimite_;
+        }
+        t.carga = execucao.divisao[op].carga;
+        t.multipla = execucao.divisao[op].operadores > 1;
+        t.zona = o.zona;
+        t.alternativa = o.zonaAlternativa;
+        t.segura = !impura[o.zona];
+        std::size_t c = 0;
+        while (c < classes.size() && !(classes[c] == o.classe)) ++c;
+        if (c == classes.size()) classes.push_back(o.classe);
+        t.classe = static_cast<int>(c);
+        t.pred = renumerar(antes[static_cast<std::size_t>(op - 1)]);
+        t.suc = renumerar(depois[static_cast<std::size_t>(op - 1)]);
+        t.predLinha = renumerar(pred[static_cast<std::size_t>(op - 1)]);
+        t.sucLinha = renumerar(suc[static_cast<std::size_t>(op - 1)]);
+        std::int64_t cauda = t.pesoLimitado;
+        paraCada(fecho[static_cast<std::size_t>(op - 1)],
+                 [&](int j) { cauda += cargas.pesoLimitado(j + 1); });
+        t.cauda = static_cast<int>((cauda + capacidadeLimite_ - 1) / capacidadeLimite_);
+        if (b == 0) primeiraZona = o.zona;
+        if (o.zona != primeiraZona) umaZona_ = false;
+        universo_.ligar(b);
+        if (t.multipla) multiplas_.ligar(b);
+        porZona_[o.zona].ligar(b);
+        porAlternativa_[o.zonaAlternativa].ligar(b);
+    }
+    // Everything before each operation, in search numbers (the numbering is topological).
+    for (int b = 0; b < n_; ++b) {
+        Tarefa& t = t_[static_cast<std::size_t>(b)];
+        paraCada(t.pred, [&](int p) {
+            t.antes = t.antes | t_[static_cast<std::size_t>(p)].antes;
+            t.antes.ligar(p);
+        });
+    }
+    porClasse_.assign(classes.size(), Conj{});
+    for (int b = 0; b < n_; ++b)
+        porClasse_[static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe)].ligar(b);
+
+    // Jackson: i may take j's place in a load when they are alike for the station rules (a
+    // pure zone, so that no station loses its first operation), i weighs at least as much
+    // and everything that must follow j must follow i; among equals the earlier takes the
+    // place of the later.
+    for (int j = 0; j < n_; ++j) {
+        Tarefa& tj = t_[static_cast<std::size_t>(j)];
+        if (!tj.segura) continue;
+        const Conj& fj = fecho[static_cast<std::size_t>(tj.numero - 1)];
+        for (int i = 0; i < n_; ++i) {
+            const Tarefa& ti = t_[static_cast<std::size_t>(i)];
+            if (i == j || ti.classe != tj.classe || ti.zona != tj.zona ||
+                ti.alternativa != tj.alternativa || ti.multipla != tj.multipla || ti.peso < tj.peso)
+                continue;
+            const Conj& fi = fecho[static_cast<std::size_t>(ti.numero - 1)];
+            if (!fj.dentro(fi)) continue;
+            if (ti.peso == tj.peso && fi == fj && i > j) continue;
+            tj.dominantes.ligar(i);
+        }
+    }
+    listas_.resize(static_cast<std::size_t>(n_ + 1));
+    filhos_.resize(static_cast<std::size_t>(n_ + 1));
+    pedidos_.resize(static_cast<std::size_t>(n_ + 1));
+    for (auto& p : pedidos_) p = std::make_unique<Pedido>();
+    // Small lines need little memory; the largest take some 40 MB at most.
+    memoria_.iniciar(12, 20);
+}
+
+int Busca::limiteClasse(const Restante& r) const {
+    const std::int64_t c = capacidadeLimite_;
+    std::int64_t melhor = std::max<std::int64_t>((r.peso + c - 1) / c, r.multiplas);
+    for (int f = 1; f <= numFuncoes; ++f)
+        melhor = std::max(melhor, (r.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) / (f * c));
+    return static_cast<int>(melhor);
+}
+
+Conj Busca::livresDe(const Conj& atribuidas) const {
+    Conj r;
+    paraCada(universo_.menos(atribuidas), [&](int i) {
+        if (t_[static_cast<std::size_t>(i)].pred.dentro(atribuidas)) r.ligar(i);
+    });
+    return r;
+}
+
+Desfecho Busca::procurar(int alvo, std::uint64_t limiteNos, int desvios) {
+    desvios_ = desvios;
+    podou_ = false;
+    alvo_ = alvo;
+    limiteNos_ = limiteNos;
+    parar_ = false;
+    restante_.assign(porClasse_.size(), Restante{});
+    for (const Tarefa& t : t_) {
+        Restante& r = restante_[static_cast<std::size_t>(t.classe)];
+        r.peso += t.pesoLimitado;
+        for (std::size_t f = 0; f < numFuncoes; ++f) r.duais[f] += t.duais[f];
+        r.multiplas += t.multipla ? 1 : 0;
+    }
+    limiteSoma_ = 0;
+    for (const Restante& r : restante_) limiteSoma_ += limiteClasse(r);
+    caminho_.clear();
+    if (limiteSoma_ > alvo) return Desfecho::esgotou;
+    return buscar(Conj{}, 0);
+}
+
+Desfecho Busca::buscar(const Conj& atribuidas, int k) {
+    if (atribuidas == universo_) {
+        solucao_ = caminho_;
+        return Desfecho::achou;
+    }
+    const int restam = alvo_ - k;
+    if (restam <= 0) return Desfecho::esgotou;
+    if (memoria_.consultar(atribuidas) >= restam) return Desfecho::esgotou;
+    if ((++nos_ & 1023u) == 0 && monitor_.interromper()) {
+        parar_ = true;
+        interrompida_ = true;
+    }
+    if (nos_ >= limiteNos_) parar_ = true;
+    if (parar_) return Desfecho::parou;
+
+    // The full packing bounds of what is left, class by class.
+    if (limiteSoma_ >= restam - 1) {
+        int soma = 0;
+        for (std::size_t c = 0; c < porClasse_.size(); ++c) {
+            std::array<std::int64_t, maxOperacoes> pesos{};
+            int q = 0;
+            paraCada(porClasse_[c].menos(atribuidas), [&](int i) {
+                pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
+            });
+            soma += std::max(restante_[c].multiplas,
+                             limiteEmpacotamento(pesos.data(), q, capacidadeLimite_));
+        }
+        if (soma > restam) {
+            memoria_.gravar(atribuidas, restam);
+            return Desfecho::esgotou;
+        }
+    }
+    // An operation's station comes after the stations its unassigned predecessors need,
+    // and leaves room for those that it and all that follow it need.
+    if (limiteSoma_ >= restam - 1) {
+        bool cabeJanela = true;
+        paraCada(universo_.menos(atribuidas), [&](int j) {
+            if (!cabeJanela) return;
+            const Tarefa& t = t_[static_cast<std::size_t>(j)];
+            std::int64_t cabeca = t.pesoLimitado;
+            paraCada(t.antes.menos(atribuidas),
+                     [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
+            const auto primeiro =
+                static_cast<int>((cabeca + capacidadeLimite_ - 1) / capacidadeLimite_);
+            if (primeiro + t.cauda - 1 > restam) cabeJanela = false;
+        });
+        if (!cabeJanela) {
+            memoria_.gravar(atribuidas, restam);
+            return Desfecho::esgotou;
+        }
+    }
+    const Conj livres = livresDe(atribuidas);
+    // An operation whose successors need t stations with it is in the first restam - t + 1
+    // of those left: the operations that need at least restam - s + 1 fill the next s
+    // stations at most.
+    {
+        std::array<std::int64_t, maxOperacoes + 2> porCauda{};
+        bool cabe = true;
+        paraCada(universo_.menos(atribuidas), [&](int i) {
+            const Tarefa& t = t_[static_cast<std::size_t>(i)];
+            if (t.cauda > restam)
+                cabe = false;
+            else
+                porCauda[static_cast<std::size_t>(t.cauda)] += t.pesoLimitado;
+        });
+        std::int64_t soma = 0;
+        for (int s = 1; cabe && s <= restam; ++s) {
+            soma += porCauda[static_cast<std::size_t>(restam - s + 1)];
+            if (soma > static_cast<std::int64_t>(s) * capacidadeLimite_) cabe = false;
+        }
+        if (!cabe) {
+            memoria_.gravar(atribuidas, restam);
+            return Desfecho::esgotou;
+        }
+    }
+
+    // The station's zone is that of an operation of it with no predecessor in it. From the
+    // start of the line that operation is free now; from the end it may become free only
+    // as the load grows, but the first operation added, free now, has the station's zone
+    // as its zone or alternative zone. Each (zone, class) once, in priority order.
+    std::array<std::uint64_t, 2 * maxOperacoes> vistos{};
+    int numVistos = 0;
+    Desfecho d = Desfecho::esgotou;
+    Pedido& pedido = *pedidos_[static_cast<std::size_t>(k)];
+    auto tentar = [&](std::uint8_t zona, int classe) {
+        if (d != Desfecho::esgotou) return;
+        const std::uint64_t chave =
+            (std::uint64_t{zona} << 32) | static_cast<std::uint32_t>(classe);
+        for (int v = 0; v < numVistos; ++v)
+            if (vistos[static_cast<std::size_t>(v)] == chave) return;
+        vistos[static_cast<std::size_t>(numVistos++)] = chave;
+        // The other classes need their own stations; this one's bound, by weight alone,
+        // asks this much of the load.
+        const Restante& r = restante_[static_cast<std::size_t>(classe)];
+        const int outras = limiteSoma_ - limiteClasse(r);
+        const int sobram = restam - 1 - outras;
+        if (sobram < 0) return;
+        pedido.classe = classe;
+        pedido.zona = zona;
+        pedido.membros = (porClasse_[static_cast<std::size_t>(classe)] &
+                          (porZona_[zona] | porAlternativa_[zona]))
+                             .menos(atribuidas);
+        pedido.minimo = r.peso - static_cast<std::int64_t>(sobram) * capacidadeLimite_;
+        std::int64_t soma = 0;
+        pedido.acima[static_cast<std::size_t>(n_)] = 0;
+        for (int i = n_ - 1; i >= 0; --i) {
+            if (pedido.membros.tem(i)) soma += t_[static_cast<std::size_t>(i)].pesoLimitado;
+            pedido.acima[static_cast<std::size_t>(i)] = soma;
+        }
+        if (std::min(soma, capacidadeLimite_) < pedido.minimo) return;
+        Estado e;
+        e.livres = livres;
+        d = estender(atribuidas, k, pedido, e);
+    };
+    auto tentarTodos = [&] {
+        numVistos = 0;
+        d = Desfecho::esgotou;
+        paraCada(livres, [&](int i) {
+            const Tarefa& t = t_[static_cast<std::size_t>(i)];
+            tentar(t.zona, t.classe);
+            if (reverso_ && !umaZona_) tentar(t.alternativa, t.classe);
+        });
+    };
+    // First the loads listed, the fullest first; if there are too many, as they are made.
+    const bool podouAntes = podou_;
+    podou_ = false;
+    filhos_[static_cast<std::size_t>(k)] = 0;
+    std::vector<Carga>& lista = listas_[static_cast<std::size_t>(k)];
+    lista.clear();
+    lista_ = &lista;
+    tentarTodos();
+    lista_ = nullptr;
+    if (d == Desfecho::esgotou) {
+        std::stable_sort(lista.begin(), lista.end(),
+                         [](const Carga& a, const Carga& b) { return a.carga > b.carga; });
+        for (const Carga& c : lista) {
+            d = descer(atribuidas, k, c);
+            if (d != Desfecho::esgotou) break;
+        }
+    } else if (d == Desfecho::cheia) {
+        tentarTodos();
+    }
+    // A node searched whole that could not be finished is remembered.
+    if (d == Desfecho::esgotou && !podou_) memoria_.gravar(atribuidas, restam);
+    podou_ = podou_ || podouAntes;
+    return d;
+}
+
+Desfecho Busca::estender(const Conj& atribuidas, int k, const Pedido& pedido, const Estado& e) {
+    // A node may make very many loads: the time limit is looked at as they are made.
+    if ((++passos_ & 4095u) == 0 && monitor_.interromper()) {
+        parar_ = true;
+        interrompida_ = true;
+    }
+    if (parar_) return Desfecho::parou;
+    // Even all the members still to come cannot make the load the others need, or fill it
+    // past room for what was passed over.
+    const std::int64_t preciso = std::max(pedido.minimo, certo_ - e.menorPulada + 1);
+    if (std::min(e.carga + pedido.acima[static_cast<std::size_t>(e.ultima + 1)],
+                 capacidadeLimite_) < preciso)
+        return Desfecho::esgotou;
+    Conj podem = e.livres & pedido.membros;
+    if (e.multipla) podem = podem.menos(multiplas_);
+    const bool vazia = e.s.vazio();
+    bool maximal = true;
+    Conj proximas;
+    paraCada(podem, [&](int j) {
+        const Tarefa& t = t_[static_cast<std::size_t>(j)];
+        if (!vazia && e.carga + t.peso > limiteBusca_) return;
+        if (j > e.ultima) proximas.ligar(j);
+        // Does this operation certainly extend the load, so that the load is not maximal?
+        if (!maximal || vazia || !t.segura || e.carga + t.peso > certo_) return;
+        if (!umaZona_) {
+            Conj ancoras = e.ancoras.menos(t.sucLinha);
+            if (t.zona == pedido.zona && !t.predLinha.cruza(e.s)) ancoras.ligar(j);
+            if (ancoras.vazio()) return;
+        }
+        maximal = false;
+    });
+    if (!vazia && maximal) {
+        const Desfecho d = abrir(atribuidas, k, e, pedido);
+        if (d != Desfecho::esgotou) return d;
+    }
+    // An operation passed over stays free and a member; it may always join unless it is
+    // not of a pure zone, or (from the end) its joining could take the load's first
+    // operation away.
+    const bool contaPuladas = !reverso_ || umaZona_;
+    std::int64_t pulada = e.menorPulada;
+    Desfecho d = Desfecho::esgotou;
+    paraCada(proximas, [&](int j) {
+        if (d != Desfecho::esgotou) return;
+        const Tarefa& t = t_[static_cast<std::size_t>(j)];
+        Estado f = e;
+        f.menorPulada = pulada;
+        if (contaPuladas && t.segura && !t.multipla) pulada = std::min(pulada, t.peso);
+        f.s.ligar(j);
+        f.carga += t.peso;
+        f.ultima = j;
+        f.multipla = e.multipla || t.multipla;
+        for (std::size_t x = 0; x < numFuncoes; ++x) f.duais[x] += t.duais[x];
+        f.multiplas += t.multipla ? 1 : 0;
+        f.livres.desligar(j);
+        const Conj feitas = atribuidas | f.s;
+        paraCada(t.suc.menos(feitas), [&](int s) {
+            if (t_[static_cast<std::size_t>(s)].pred.dentro(feitas)) f.livres.ligar(s);
+        });
+        if (!umaZona_) {
+            f.ancoras = e.ancoras.menos(t.sucLinha);
+            if (t.zona == pedido.zona && !t.predLinha.cruza(e.s)) f.ancoras.ligar(j);
+        }
+        d = estender(atribuidas, k, pedido, f);
+    });
+    return d;
+}
+
+// Jackson: an operation j of the load whose place a free operation i could take, with
+// nothing of the load after j, gives a load that some other, searched as well, dominates.
+bool Busca::dominada(const Estado& e) const {
+    const bool sozinha = e.s.contar() == 1;
+    bool r = false;
+    paraCada(e.s, [&](int j) {
+        if (r) return;
+        const Tarefa& tj = t_[static_cast<std::size_t>(j)];
+        const Conj trocas = tj.dominantes & e.livres;
+        if (trocas.vazio() || tj.suc.cruza(e.s)) return;
+        paraCada(trocas, [&](int i) {
+            if (r) return;
+            const std::int64_t carga = e.carga - tj.peso + t_[static_cast<std::size_t>(i)].peso;
+            if (sozinha || carga <= certo_) r = true;
+        });
+    });
+    return r;
+}
+
+// A complete load: a station if the rules allow it. While a node lists its loads it is
+// kept for later; otherwise it is searched on at once.
+Desfecho Busca::abrir(const Conj& atribuidas, int k, const Estado& e, const Pedido& pedido) {
+    if (!umaZona_ && e.ancoras.vazio()) return Desfecho::esgotou;
+    if (std::min(e.carga, capacidadeLimite_) < pedido.minimo) return Desfecho::esgotou;
+    if (dominada(e)) return Desfecho::esgotou;
+    const bool varias = e.s.contar() > 1;
+    if (varias && e.carga > certo_ && !cabeReal48(e.s, pedido.zona, nullptr))
+        return Desfecho::esgotou;
+    Carga c;
+    c.s = e.s;
+    c.carga = e.carga;
+    c.duais = e.duais;
+    c.multiplas = e.multiplas;
+    c.classe = pedido.classe;
+    c.zona = pedido.zona;
+    if (lista_ != nullptr) {
+        if (lista_->size() >= maxCargasListadas) return Desfecho::cheia;
+        lista_->push_back(c);
+        return Desfecho::esgotou;
+    }
+    return descer(atribuidas, k, c);
+}
+
+// The station taken, the class bounds updated, and the search one station on.
+Desfecho Busca::descer(const Conj& atribuidas, int k, const Carga& c) {
+    // In a limited search every load after a node's first costs one choice.
+    const int custo = filhos_[static_cast<std::size_t>(k)]++ == 0 ? 0 : 1;
+    if (desvios_ >= 0 && custo > desvios_) {
+        podou_ = true;
+        return Desfecho::esgotou;
+    }
+    if (desvios_ >= 0) desvios_ -= custo;
+    Restante& r = restante_[static_cast<std::size_t>(c.classe)];
+    const Restante antes = r;
+    const int limiteAntes = limiteClasse(r);
+    r.peso -= std::min(c.carga, capacidadeLimite_);
+    for (std::size_t f = 0; f < numFuncoes; ++f) r.duais[f] -= c.duais[f];
+    r.multiplas -= c.multiplas;
+    const int somaAntes = limiteSoma_;
+    limiteSoma_ += limiteClasse(r) - limiteAntes;
+    Desfecho d = Desfecho::esgotou;
+    if (limiteSoma_ <= alvo_ - k - 1) {
+        caminho_.push_back({c.s, c.zona});
+        d = buscar(atribuidas | c.s, k + 1);
+        caminho_.pop_back();
+    }
+    r = antes;
+    limiteSoma_ = somaAntes;
+    if (desvios_ >= 0) desvios_ += custo;
+    return d;
+}
+
+// Where the whole numbers cannot tell, an order of the load whose Real48 sum fits: the
+// first operation, then the others after their predecessors. A short look for one first;
+// then every order, through the subsets of the load (their sums are few), or for a large
+// load order after order up to a bound, a load left undecided making the search's answer
+// unproven. A load is decided once.
+bool Busca::cabeReal48(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) {
+    Conj chave = s;
+    chave.w[3] |= std::uint64_t{zona} << 56;
+    if (ordem == nullptr) {
+        if (const auto i = decididas_.find(chave); i != decididas_.end()) return i->second;
+    }
+    std::vector<int> o;
+    int passos = 0;
+    bool achou = ordemQueCabe(zona, o, Real48(), s, passos, 64);
+    if (!achou) {
+        if (s.contar() <= maxSubconjuntos) {
+            achou = ordemPorSubconjuntos(s, zona, ordem != nullptr ? &o : nullptr);
+        } else {
+            passos = 0;
+            o.clear();
+            achou = ordemQueCabe(zona, o, Real48(), s, passos, 100000);
+            if (!achou && passos < 0) incerto_ = true;
+        }
+    }
+    if (decididas_.size() > (std::size_t{1} << 20)) decididas_.clear();
+    decididas_[chave] = achou;
+    if (achou && ordem != nullptr) *ordem = o;
+    return achou;
+}
+
+// Every order at once: for each subset of the load that can be its start, the Real48 sums
+// its orders give, each kept once, with how it was reached.
+bool Busca::ordemPorSubconjuntos(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) const {
+    std::vector<int> ops;
+    paraCada(s, [&](int i) { ops.push_back(i); });
+    const int k = static_cast<int>(ops.size());
+    std::vector<std::uint32_t> antes(static_cast<std::size_t>(k), 0);
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j)
+            if (t_[static_cast<std::size_t>(ops[static_cast<std::size_t>(i)])].predLinha.tem(
+                    ops[static_cast<std::size_t>(j)]))
+                antes[static_cast<std::size_t>(i)] |= 1u << j;
+    struct Soma {
+        Real48 valor;
+        std::uint32_t anterior; // the subset before the last operation
+        int indice;             // the sum there
+        int op;                 // the last operation, by its place in ops
+    };
+    std::vector<std::vector<Soma>> somas(std::size_t{1} << k);
+    for (int f = 0; f < k; ++f) {
+        const Tarefa& t = t_[static_cast<std::size_t>(ops[static_cast<std::size_t>(f)])];
+        if (t.zona == zona && antes[static_cast<std::size_t>(f)] == 0)
+            somas[std::size_t{1} << f].push_back({t.carga, 0, -1, f});
+    }
+    const std::uint32_t cheio = (1u << k) - 1;
+    // A subset's supersets come after it in numeric order.
+    for (std::uint32_t m = 1; m < cheio; ++m) {
+        for (int x = 0; x < static_cast<int>(somas[m].size()); ++x) {
+            const Real48 valor = somas[m][static_cast<std::size_t>(x)].valor;
+            for (int i = 0; i < k; ++i) {
+                if ((m >> i & 1u) || (antes[static_cast<std::size_t>(i)] & ~m) != 0) continue;
+                const Real48 nova =
+                    valor + t_[static_cast<std::size_t>(ops[static_cast<std::size_t>(i)])].carga;
+                if (!(nova <= tempoCiclo_)) continue;
+                std::vector<Soma>& destino = somas[m | (1u << i)];
+                bool nova_ = true;
+                for (const Soma& d : destino) nova_ = nova_ && !(d.valor == nova);
+                if (nova_) destino.push_back({nova, m, x, i});
+            }
+        }
+    }
+    if (somas[cheio].empty()) return false;
+    if (ordem != nullptr) {
+        ordem->clear();
+        std::uint32_t m = cheio;
+        int x = 0;
+        while (m != 0) {
+            const Soma& d = somas[m][static_cast<std::size_t>(x)];
+            ordem->push_back(
+                t_[static_cast<std::size_t>(ops[static_cast<std::size_t>(d.op)])].numero);
+            m = d.anterior;
+            x = d.indice;
+        }
+        std::reverse(ordem->begin(), ordem->end());
+    }
+    return true;
+}
+
+bool Busca::ordemQueCabe(std::uint8_t zona, std::vector<int>& ordem, Real48 carga, Conj restantes,
+                         int& passos, int maxPassos) {
+    if (restantes.vazio()) return true;
+    bool achou = false;
+    // Operations alike here (the same share, the same predecessors and successors among
+    // those left, both of the zone or not) give the same sums: one of them is tried.
+    std::array<int, maxOperacoes> tentadas{};
+    int numTentadas = 0;
+    paraCada(restantes, [&](int i) {
+        if (achou || passos < 0) return;
+        const Tarefa& t = t_[static_cast<std::size_t>(i)];
+        // In the line's order: after every predecessor of the load; the first of the
+        // station's zone.
+        if (t.predLinha.cruza(restantes)) return;
+        if (ordem.empty() && t.zona != zona) return;
+        for (int k = 0; k < numTentadas; ++k) {
+            const Tarefa& u = t_[static_cast<std::size_t>(tentadas[static_cast<std::size_t>(k)])];
+            if (u.carga == t.carga && (u.sucLinha & restantes) == (t.sucLinha & restantes) &&
+                (u.zona == zona) == (t.zona == zona))
+                return;
+        }
+        tentadas[static_cast<std::size_t>(numTentadas++)] = i;
+        const Real48 nova = carga + t.carga;
+        if (!ordem.empty() && !(nova <= tempoCiclo_)) return;
+        if (++passos > maxPassos) {
+            passos = -1;
+            return;
+        }
+        Conj r = restantes;
+        r.desligar(i);
+        ordem.push_back(t.numero);
+        if (ordemQueCabe(zona, ordem, nova, r, passos, maxPassos))
+            achou = true;
+        else
+            ordem.pop_back();
+    });
+    return achou;
+}
+
+std::vector<int> Busca::ordenar(const PostoAchado& p) {
+    std::vector<int> ordem;
+    if (cabeReal48(p.operacoes, p.zona, &ordem)) return ordem;
+    // Not reached: every station found has such an order.
+    ordem.clear();
+    paraCada(p.operacoes, [&](int i) { ordem.push_back(t_[static_cast<std::size_t>(i)].numero); });
+    return ordem;
+}
+
+// The assignment found, into the run's best sequence.
+void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
+    std::vector<PostoAchado> postos = busca.solucao();
+    if (busca.reverso()) std::reverse(postos.begin(), postos.end());
+    SequenciaPostos& seq = execucao.sequencias[execucao.indiceMelhor];
+    int j = 0;
+    Real48 maior;
+    for (std::size_t p = 0; p < postos.size(); ++p) {
+        Real48 carga;
+        for (const int op : busca.ordenar(postos[p])) {
+            seq[++j] = {static_cast<std::uint8_t>(p + 1), static_cast<std::uint8_t>(op)};
+            carga = carga + execucao.divisao[op].carga;
+        }
+        if (p + 1 < postos.size() && carga > maior) maior = carga;
+    }
+    execucao.numeroPostos = static_cast<std::uint8_t>(postos.size());
+    execucao.maiorCargaMelhor = maior;
+}
+
+} // namespace
+
+ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
+                              MonitorExato& monitor) {
+    ResultadoExato r;
+    const int n = linha.numOperacoes;
+    for (int op = 1; op <= n; ++op)
+        if (linha.operacoes[op].zona == 255) return r; // the heuristic's empty station
+    CargasInteiras cargas;
+    if (n > maxOperacoes || !converterCargas(execucao, n, cargas)) return r;
+    if (execucao.numeroPostos < 1 || execucao.numeroPostos > std::max(n, 1)) return r;
+
+    r.postos = execucao.numeroPostos;
+    r.limiteInferior = n == 0 ? 1 : calcularLimiteInferior(linha, execucao, cargas).valor;
+    r.estado = EstadoExato::provado;
+    if (r.postos <= r.limiteInferior) {
+        r.limiteInferior = r.postos;
+        return r;
+    }
+
+    // From both ends of the line in turn, each with a budget of stations that doubles
+    // every round: one direction is often far easier than the other, and the rounds cost
+    // at most a few times what the easier one needs. A search that stops for its budget
+    // resumes on the next round from what it remembers.
+    std::array<std::unique_ptr<Busca>, 2> buscas = {
+        std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
+        std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
+    Busca* achada = nullptr;
+    bool provado = false;
+    bool parou = false;
+    std::array<bool, 2> encerrada{};
+    for (std::uint64_t orcamento = 1u << 12; !provado && !parou; orcamento *= 2) {
+        for (auto& b : buscas) {
+            if (encerrada[b->reverso() ? 1 : 0]) continue;
+            // A quick look along the first choices, then the whole search.
+            for (int desvios = 0; desvios <= 2 && r.postos - 1 >= r.limiteInferior;) {
+                const Desfecho d = b->procurar(r.postos - 1, b->nos() + orcamento / 16, desvios);
+                if (d == Desfecho::achou) {
+                    r.postos = static_cast<int>(b->solucao().size());
+                    achada = b.get();
+                    continue;
+                }
+                if (b->interrompida()) break;
+                ++desvios;
+            }
+            if (b->interrompida()) {
+                parou = true;
+                break;
+            }
+            const std::uint64_t limite = b->nos() + orcamento;
+            while (r.postos - 1 >= r.limiteInferior) {
+                const Desfecho d = b->procurar(r.postos - 1, limite);
+                if (d == Desfecho::achou) {
+                    r.postos = static_cast<int>(b->solucao().size());
+                    achada = b.get();
+                    continue;
+                }
+                // A search that ran out having left a load undecided proves nothing: that
+                // direction is given up, and the other goes on.
+                if (d == Desfecho::esgotou) {
+                    if (b->incerto())
+                        encerrada[b->reverso() ? 1 : 0] = true;
+                    else
+                        provado = true;
+                }
+                if (b->interrompida()) parou = true;
+                break;
+            }
+            if (r.postos <= r.limiteInferior) provado = true;
+            if (provado || parou) {
+                r.reverso = b->reverso();
+                break;
+            }
+        }
+        if (encerrada[0] && encerrada[1]) parou = true;
+    }
+    r.nos = buscas[0]->nos() + buscas[1]->nos();
+    if (achada != nullptr) {
+        gravarSolucao(*achada, execucao);
+        r.melhorou = true;
+    }
+    if (provado) {
+        r.limiteInferior = r.postos;
+    } else {
+        r.estado = EstadoExato::interrompido;
+    }
+    return r;
+}
+
+} // namespace korventa

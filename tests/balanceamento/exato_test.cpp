@@ -1,0 +1,393 @@
+// The exact search and the lower bounds: on small generated lines with classes, zones,
+// alternative zones and long operations, the count proven is the fewest a brute force over
+// all assignments finds, the stations keep every rule (checked apart from the search), the
+// bounds never exceed it and the heuristic's count is never bettered by giving more; on
+// published instances the proven count is the published optimum.
+#include "balanceamento/exato.hpp"
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/linhas_teste.hpp"
+#include "balanceamento/postos_teste.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korventa {
+namespace {
+
+// Parameterised cases print as their name.
+template <typename Caso>
+requires requires(const Caso& c) {
+    c.nome;
+}
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+using teste::inteiro;
+using teste::linhaDe;
+using teste::parametros;
+using teste::real;
+
+class SemLimite final : public MonitorExato {};
+
+// Stops the search the first time it asks.
+class JaParou final : public MonitorExato {
+public:
+    bool interromper() override {
+        ++perguntas;
+        return true;
+    }
+    int perguntas = 0;
+};
+
+struct Exata {
+    ResultadoExecucao heuristica;
+    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
+    int postosHeuristica = 0;
+    ResultadoExato exato;
+};
+
+// The heuristic, then the exact search from its stations.
+std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p,
+                                MonitorExato& monitor) {
+    auto r = std::make_unique<Exata>();
+    MonitorSilencioso silencioso;
+    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
+    if (r->heuristica != ResultadoExecucao::concluida) return r;
+    r->postosHeuristica = r->execucao->numeroPostos;
+    r->exato = balancearExato(l, *r->execucao, monitor);
+    return r;
+}
+
+std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p) {
+    SemLimite monitor;
+    return resolver(l, p, monitor);
+}
+
+// ---------------------------------------------------------------------------------------
+// Against brute force.
+
+struct CasoForca {
+    const char* nome;
+    unsigned semente;
+    int casos;
+    teste::PerfilLinha perfil;
+};
+
+class ExatoForcaBruta : public ::testing::TestWithParam<CasoForca> {};
+
+TEST_P(ExatoForcaBruta, MinimoDaForcaBrutaComPostosValidos) {
+    const CasoForca& c = GetParam();
+    std::mt19937 rng(c.semente);
+    int melhorados = 0, acimaDoLimite = 0;
+    for (int caso = 0; caso < c.casos; ++caso) {
+        teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
+        SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
+        const auto r = resolver(g.linha, g.parametros);
+        if (r->heuristica == ResultadoExecucao::volumeIncompativel) continue;
+        ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+        const int minimo = teste::ForcaBruta(g.linha, *r->execucao).minimo();
+        const LimiteInferior limite = calcularLimiteInferior(g.linha, *r->execucao);
+
+        ASSERT_EQ(r->exato.estado, EstadoExato::provado);
+        EXPECT_EQ(r->exato.postos, minimo);
+        EXPECT_EQ(r->execucao->numeroPostos, minimo);
+        EXPECT_EQ(r->exato.limiteInferior, minimo);
+        EXPECT_EQ(r->exato.melhorou, minimo < r->postosHeuristica);
+        EXPECT_EQ(teste::verificarPostos(g.linha, *r->execucao), "");
+        EXPECT_LE(limite.valor, minimo);
+        EXPECT_LE(limite.trabalho, limite.classes);
+        melhorados += r->exato.melhorou ? 1 : 0;
+        acimaDoLimite += limite.valor < minimo ? 1 : 0;
+    }
+    // The cases must reach the search itself, not only the bounds.
+    EXPECT_GT(melhorados + acimaDoLimite, 0);
+}
+
+teste::PerfilLinha perfilPequeno(std::vector<std::string> classes, int zonas, double alternativa,
+                                 double longa, double densidade, bool inteiros) {
+    teste::PerfilLinha p;
+    p.minOperacoes = 4;
+    p.maxOperacoes = 10;
+    p.classes = std::move(classes);
+    p.numZonas = zonas;
+    p.alternativa = alternativa;
+    p.longa = longa;
+    p.densidade = densidade;
+    p.inteiros = inteiros;
+    p.fracaoCiclo = 0.7;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exato, ExatoForcaBruta,
+    ::testing::Values(
+        CasoForca{"umaClasseInteiros", 61, 40, perfilPequeno({"P"}, 1, 0, 0, 0.2, true)},
+        CasoForca{"semPrecedencias", 62, 40, perfilPequeno({"P"}, 1, 0, 0, 0, true)},
+        CasoForca{"classesEZonas", 63, 40, perfilPequeno({"P", "E"}, 3, 0, 0, 0.15, true)},
+        // Alternative zones: a station's zone is its first operation's, so a load can lose
+        // it; the search must not count on maximal loads there.
+        CasoForca{"zonasAlternativas", 64, 60, perfilPequeno({"P"}, 3, 0.5, 0, 0.1, true)},
+        CasoForca{"longas", 65, 40, perfilPequeno({"P", "D"}, 2, 0.2, 0.3, 0.1, true)},
+        // Decimal times: where the Real48 sum decides, in the station's order.
+        CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------------------
+// The Real48 sum in the station's order.
+
+struct CasoSoma {
+    const char* nome;
+    std::vector<const char*> tempos;
+    int ciclo;
+    int postos;
+};
+
+class ExatoSomaReal : public ::testing::TestWithParam<CasoSoma> {};
+
+TEST_P(ExatoSomaReal, EncaixeDaSomaReal48NaOrdemDoPosto) {
+    const CasoSoma& c = GetParam();
+    std::vector<teste::DadosOperacao> ops;
+    for (const char* t : c.tempos) ops.push_back({real(t)});
+    const LinhaMontagem l = linhaDe(ops);
+    const auto r = resolver(l, parametros(c.ciclo, 1, 3));
+    ASSERT_EQ(r->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(r->exato.postos, c.postos);
+    EXPECT_EQ(teste::ForcaBruta(l, *r->execucao).minimo(), c.postos);
+    EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exato, ExatoSomaReal,
+    ::testing::Values(
+        // Ten times 0.1 is a little above 1 in Real48 in any order: two stations.
+        CasoSoma{"dezDecimos", std::vector<const char*>(10, "0.1"), 1, 2},
+        // 0.3 + 0.3 + 0.4 is 1 in decimals; some order of it fits a cycle of 1.
+        CasoSoma{"somaExataEmDecimais", {"0.3", "0.4", "0.3", "0.6", "0.4"}, 1, 2},
+        CasoSoma{"quintos", {"0.2", "0.2", "0.2", "0.2", "0.2", "0.6", "0.4"}, 1, 2}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// ---------------------------------------------------------------------------------------
+// The station rules, on lines made for them.
+
+TEST(ExatoRegras, ZonaDaPrimeiraOperacao) {
+    // 2 and 3 may join a station of zone 1 by their alternative zone, but not one another
+    // (zones 2 and 3), nor 4 and 5 (too long): {1, 2, 3}, {4}, {5}.
+    const LinhaMontagem l = linhaDe({{inteiro(4), "P", 1, 0},
+                                     {inteiro(3), "P", 2, 1},
+                                     {inteiro(3), "P", 3, 1},
+                                     {inteiro(9), "P", 2, 0},
+                                     {inteiro(9), "P", 3, 0}});
+    const auto r = resolver(l, parametros(10, 1, 5));
+    ASSERT_EQ(r->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(r->exato.postos, teste::ForcaBruta(l, *r->execucao).minimo());
+    EXPECT_EQ(r->exato.postos, 3);
+    EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+}
+
+TEST(ExatoRegras, UmaOperacaoDeVariosOperadoresPorPosto) {
+    // Shares of 3 and 3 of a cycle of 10 would fit together, but both need several
+    // workers.
+    const LinhaMontagem l = linhaDe({{inteiro(23)}, {inteiro(33)}, {inteiro(4)}});
+    const auto r = resolver(l, parametros(10, 1, 5));
+    ASSERT_EQ(r->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(r->exato.postos, 2);
+    EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+}
+
+TEST(ExatoRegras, PrecedenciasNaOrdemDoPosto) {
+    // 3 before 1 before 2 in one station: the sequence puts them so.
+    const LinhaMontagem l =
+        linhaDe({{inteiro(2), "P", 1, 0, {3}}, {inteiro(2), "P", 1, 0, {1}}, {inteiro(2)}});
+    const auto r = resolver(l, parametros(6, 1, 1));
+    ASSERT_EQ(r->exato.postos, 1);
+    EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+}
+
+TEST(ExatoRegras, LinhaSemOperacoesEUmaOperacao) {
+    const auto vazia = resolver(LinhaMontagem{}, parametros(480, 10, 3));
+    EXPECT_EQ(vazia->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(vazia->exato.postos, 1);
+    const auto uma = resolver(linhaDe({{inteiro(30)}}), parametros(10, 1, 3));
+    EXPECT_EQ(uma->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(uma->exato.postos, 1);
+}
+
+TEST(ExatoRegras, ZonaDaEstacaoVaziaRecusada) {
+    // Zone 255 marks an empty station in the heuristic: such a line (which verification
+    // refuses) is not searched.
+    const LinhaMontagem l = linhaDe({{inteiro(3), "P", 255, 0}, {inteiro(4)}});
+    const auto r = resolver(l, parametros(10, 1, 3));
+    ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+    EXPECT_EQ(r->exato.estado, EstadoExato::recusado);
+    EXPECT_FALSE(r->exato.melhorou);
+}
+
+// ---------------------------------------------------------------------------------------
+// The time limit: stopped at once, the heuristic's stations stand, valid and not proven.
+
+TEST(ExatoLimite, InterrompidoDevolveOsPostosDaHeuristica) {
+    const LinhaMontagem l = teste::linhaDoGrafo(
+        teste::lerIn2(std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/WEE-MAG.IN2"));
+    JaParou monitor;
+    // A cycle whose minimum takes long to prove: 31 stations, bounds of 30.
+    const auto r = resolver(l, parametros(54, 1, 10), monitor);
+    ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+    EXPECT_EQ(r->exato.estado, EstadoExato::interrompido);
+    EXPECT_GT(monitor.perguntas, 0);
+    EXPECT_LE(r->exato.postos, r->postosHeuristica);
+    EXPECT_LE(r->exato.limiteInferior, r->exato.postos);
+    EXPECT_EQ(r->execucao->numeroPostos, r->exato.postos);
+    EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+}
+
+// ---------------------------------------------------------------------------------------
+// The published optima.
+
+struct Otimo {
+    std::string instancia;
+    int ciclo;
+    int otimo;
+};
+
+std::vector<Otimo> otimos() {
+    std::vector<Otimo> r;
+    std::istringstream s(
+        teste::lerArquivo(std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/otimos.csv"));
+    std::string l;
+    std::getline(s, l);
+    while (std::getline(s, l)) {
+        std::istringstream campos(l);
+        Otimo o;
+        std::string ciclo, otimo;
+        std::getline(campos, o.instancia, ',');
+        std::getline(campos, ciclo, ',');
+        std::getline(campos, otimo, ',');
+        o.ciclo = std::stoi(ciclo);
+        o.otimo = std::stoi(otimo);
+        r.push_back(o);
+    }
+    return r;
+}
+
+LinhaMontagem linhaPublicada(const std::string& instancia) {
+    const std::string base = std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/" + instancia;
+    return instancia.rfind("OTTO", 0) == 0 ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
+                                           : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
+}
+
+TEST(ExatoPublicado, OtimosPublicados) {
+    // The pairs whose proof takes well under a second; the few that take longer are
+    // measured by the benchmark instead.
+    const std::vector<std::pair<std::string, int>> demorados = {
+        {"LUTZ2", 11},   {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},    {"LUTZ2", 15},
+        {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}, {"MUKHERJE", 211}};
+    std::string anterior;
+    std::unique_ptr<LinhaMontagem> linha;
+    int provados = 0;
+    for (const Otimo& o : otimos()) {
+        if (std::find(demorados.begin(), demorados.end(), std::pair{o.instancia, o.ciclo}) !=
+            demorados.end())
+            continue;
+        if (o.instancia != anterior) {
+            linha = std::make_unique<LinhaMontagem>(linhaPublicada(o.instancia));
+            anterior = o.instancia;
+        }
+        SCOPED_TRACE(o.instancia + " c=" + std::to_string(o.ciclo));
+        const auto r = resolver(*linha, parametros(o.ciclo, 1, 100));
+        ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+        EXPECT_EQ(r->exato.estado, EstadoExato::provado);
+        EXPECT_EQ(r->exato.postos, o.otimo);
+        EXPECT_LE(r->exato.postos, r->postosHeuristica);
+        EXPECT_EQ(teste::verificarPostos(*linha, *r->execucao), "");
+        ++provados;
+    }
+    EXPECT_GT(provados, 100);
+}
+
+// ---------------------------------------------------------------------------------------
+// The bounds.
+
+struct CasoEmpacotamento {
+    const char* nome;
+    std::vector<std::int64_t> pesos;
+    std::int64_t capacidade;
+    int limite;
+};
+
+class LimiteEmpacotamento : public ::testing::TestWithParam<CasoEmpacotamento> {};
+
+TEST_P(LimiteEmpacotamento, LimiteDeCaixas) {
+    const CasoEmpacotamento& c = GetParam();
+    EXPECT_EQ(limiteEmpacotamento(c.pesos.data(), static_cast<int>(c.pesos.size()), c.capacidade),
+              c.limite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limites, LimiteEmpacotamento,
+    ::testing::Values(CasoEmpacotamento{"nada", {}, 10, 0},
+                      CasoEmpacotamento{"soma", {3, 3, 3, 3}, 10, 2},
+                      CasoEmpacotamento{"somaExata", {5, 5, 5, 5}, 10, 2},
+                      // Above half a cycle no two share: the sum says 2.
+                      CasoEmpacotamento{"acimaDaMetade", {6, 6, 6}, 10, 3},
+                      // Exactly half: two a station.
+                      CasoEmpacotamento{"metades", {5, 5, 5}, 10, 2},
+                      // Above a third no three share: the sum says 2.
+                      CasoEmpacotamento{"acimaDoTerco", {4, 4, 4, 4, 4}, 10, 3},
+                      CasoEmpacotamento{"grandesEPequenos", {7, 7, 7, 3, 3, 3}, 10, 3},
+                      CasoEmpacotamento{"cheias", {10, 10, 1}, 10, 3}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LimiteInferiorLinha, ClassesMultiplasEPrecedencias) {
+    struct Caso {
+        const char* nome;
+        std::vector<teste::DadosOperacao> ops;
+        int trabalho, classes, precedencias, valor;
+    };
+    const std::vector<Caso> casos = {
+        // 4 + 4 + 4 of a cycle of 10: two stations by the sum, the class of each makes 3.
+        {"classes", {{inteiro(4), "P"}, {inteiro(4), "E"}, {inteiro(4), "D"}}, 2, 3, 1, 3},
+        // Two operations with several workers cannot share, even with shares of 1.
+        {"multiplas", {{inteiro(11)}, {inteiro(11)}}, 1, 2, 1, 2},
+        // 6, 5 and 6 in a chain: no two of them share a cycle of 10, which the packing
+        // bound sees (the 5 counts half), and so does the chain through the 5.
+        {"cadeia",
+         {{inteiro(6)}, {inteiro(5), "P", 1, 0, {1}}, {inteiro(6), "P", 1, 0, {2}}},
+         2,
+         3,
+         3,
+         3},
+        // 3 before 8 before 3: the head 11 and the tail 11 need 2 each, the 8 counted in
+        // both: 3 stations, where the sum says 2.
+        {"cabecaECauda",
+         {{inteiro(3)}, {inteiro(8), "P", 1, 0, {1}}, {inteiro(3), "P", 1, 0, {2}}},
+         2,
+         2,
+         3,
+         3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const LinhaMontagem l = linhaDe(c.ops);
+        auto e = std::make_unique<ExecucaoBalanceamento>();
+        MonitorSilencioso m;
+        ASSERT_EQ(executarBalanceamento(l, parametros(10, 1, 1), *e, m),
+                  ResultadoExecucao::concluida);
+        const LimiteInferior li = calcularLimiteInferior(l, *e);
+        EXPECT_EQ(li.trabalho, c.trabalho);
+        EXPECT_EQ(li.classes, c.classes);
+        EXPECT_EQ(li.precedencias, c.precedencias);
+        EXPECT_EQ(li.valor, c.valor);
+    }
+}
+
+} // namespace
+} // namespace korventa
