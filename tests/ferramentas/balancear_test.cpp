@@ -148,11 +148,11 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
     EXPECT_EQ(s.erro, "");
     const ValorJson j = lerJson(s.saida);
     ASSERT_EQ(j.tipo, ValorJson::Tipo::objeto);
-    EXPECT_EQ(j.chaves(),
-              (std::vector<std::string>{
-                  "linha", "numOperacoes", "volumeProducao", "tempoDisponivel", "tentativas",
-                  "tempoCiclo", "numeroPostos", "sequencia", "postos", "tempoGargalo", "capacidade",
-                  "conteudoTrabalho", "resumoPessoal", "totalDireto"}));
+    EXPECT_EQ(j.chaves(), (std::vector<std::string>{
+                              "linha", "numOperacoes", "volumeProducao", "tempoDisponivel",
+                              "tentativas", "tempoCiclo", "numeroPostos", "limiteInferior", "otimo",
+                              "metodo", "sequencia", "postos", "tempoGargalo", "capacidade",
+                              "conteudoTrabalho", "resumoPessoal", "totalDireto"}));
     EXPECT_EQ(j.membro("linha")->texto, "LINHA");
     EXPECT_EQ(j.membro("numOperacoes")->inteiro(), 6);
     EXPECT_EQ(j.membro("volumeProducao")->inteiro(), 10);
@@ -161,6 +161,11 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
     EXPECT_EQ(j.membro("tempoCiclo")->tipo, ValorJson::Tipo::texto);
     EXPECT_EQ(j.membro("tempoCiclo")->texto, "10.000");
     EXPECT_EQ(j.membro("numeroPostos")->inteiro(), 3);
+    // Shares of 25 on a cycle of 10, two classes: no fewer than 3, so 3 are the fewest.
+    EXPECT_EQ(j.membro("limiteInferior")->inteiro(), 3);
+    EXPECT_EQ(j.membro("otimo")->tipo, ValorJson::Tipo::booleano);
+    EXPECT_TRUE(j.membro("otimo")->booleano);
+    EXPECT_EQ(j.membro("metodo")->texto, "heuristica");
 
     std::vector<std::vector<long>> sequencia;
     for (const ValorJson& par : j.membro("sequencia")->itens) sequencia.push_back(inteiros(par));
@@ -262,6 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSaida{"opcaoRepetida", "LINHA.LIN --volume 1 --volume 2", 2, "opcao repetida"},
         CasoSaida{"opcaoDesconhecida", "LINHA.LIN --volume 1 --turno 2", 2, "desconhecida --turno"},
         CasoSaida{"doisArquivos", "LINHA.LIN CICLO.LIN --volume 1", 2, "mais de um arquivo"},
+        CasoSaida{"nucleosTexto", "LINHA.LIN --volume 1 --nucleos todos", 2, "--nucleos quer"},
+        CasoSaida{"limiteSemExato", "LINHA.LIN --volume 1 --limite 5", 2,
+                  "--limite so vale com --exato"},
+        CasoSaida{"exatoRepetido", "LINHA.LIN --volume 1 --exato --exato", 2, "opcao repetida"},
+        CasoSaida{"exatoComLimite", "LINHA.LIN --volume 10 --exato --limite 3", 0, ""},
+        CasoSaida{"exatoNaoDispensaAVerificacao", "CICLO.LIN --volume 1 --exato", 1,
+                  "SEM PRECEDENCIA SATISFEITA"},
         CasoSaida{"volumeZero", "LINHA.LIN --volume 0", 3, "ERRO NO PREENCHIMENTO DOS DADOS"},
         CasoSaida{"tentativasZero", "LINHA.LIN --volume 10 --tentativas 0", 3,
                   "ERRO NO PREENCHIMENTO DOS DADOS"},
@@ -386,6 +398,123 @@ TEST_F(Ferramentas, instanciaImportadaBalanceadaComoOPrograma) {
     }
     EXPECT_EQ(j.membro("tempoGargalo")->texto, res->tempoGargalo.texto(3));
     EXPECT_EQ(j.membro("conteudoTrabalho")->texto, "75707.000");
+}
+
+// Seven operations on a cycle of 10, 37 in all: one trial of the heuristic makes five
+// stations, the exact search four, which the work content proves the fewest.
+const std::vector<Op> linhaQuatro = {
+    {1, "P", 1, 0, 7, {}},     {1, "P", 1, 0, 4, {}},  {1, "P", 1, 0, 8, {}},
+    {1, "P", 1, 0, 2, {}},     {1, "P", 1, 0, 2, {2}}, {1, "P", 1, 0, 6, {1}},
+    {1, "P", 1, 0, 8, {4, 6}},
+};
+
+TEST_F(Ferramentas, exatoAchaMenosPostosQueAHeuristicaEProva) {
+    gravar(dir_ / "QUATRO.LIN", imagem(linhaQuatro));
+    const Saida h = balancear("QUATRO.LIN --volume 1 --tempo 10 --tentativas 1");
+    ASSERT_EQ(h.codigo, 0) << h.erro;
+    const ValorJson jh = lerJson(h.saida);
+    EXPECT_EQ(jh.membro("numeroPostos")->inteiro(), 5);
+    EXPECT_EQ(jh.membro("limiteInferior")->inteiro(), 4);
+    EXPECT_FALSE(jh.membro("otimo")->booleano);
+    EXPECT_EQ(jh.membro("metodo")->texto, "heuristica");
+
+    const Saida e =
+        balancear("QUATRO.LIN --volume 1 --tempo 10 --tentativas 1 --exato --progresso");
+    ASSERT_EQ(e.codigo, 0) << e.erro;
+    EXPECT_THAT(e.erro, HasSubstr("exato: 4 postos, minimo provado"));
+    const ValorJson j = lerJson(e.saida);
+    EXPECT_EQ(j.chaves(), jh.chaves());
+    EXPECT_EQ(j.membro("numeroPostos")->inteiro(), 4);
+    EXPECT_EQ(j.membro("limiteInferior")->inteiro(), 4);
+    EXPECT_TRUE(j.membro("otimo")->booleano);
+    EXPECT_EQ(j.membro("metodo")->texto, "exato");
+    EXPECT_EQ(j.membro("tentativas")->inteiro(), 1);
+
+    // Every operation once, after its predecessors, each station within the cycle; the
+    // stations of the JSON are those of the sequence, through the program's own result.
+    const ValorJson& seq = *j.membro("sequencia");
+    ASSERT_EQ(seq.itens.size(), linhaQuatro.size());
+    std::vector<long> lugar(linhaQuatro.size() + 1, -1);
+    std::vector<long> carga(5, 0);
+    for (std::size_t k = 0; k < seq.itens.size(); ++k) {
+        const std::vector<long> par = inteiros(seq.itens[k]);
+        ASSERT_EQ(par.size(), 2u);
+        ASSERT_GE(par[0], 1);
+        ASSERT_LE(par[0], 4);
+        ASSERT_EQ(lugar[static_cast<std::size_t>(par[1])], -1) << "operation twice";
+        lugar[static_cast<std::size_t>(par[1])] = static_cast<long>(k);
+        carga[static_cast<std::size_t>(par[0])] +=
+            linhaQuatro[static_cast<std::size_t>(par[1] - 1)].tempo;
+    }
+    for (std::size_t op = 1; op <= linhaQuatro.size(); ++op)
+        for (const std::uint8_t p : linhaQuatro[op - 1].precedencias)
+            EXPECT_LT(lugar[p], lugar[op]) << "operation " << op << " before " << int{p};
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_LE(carga[static_cast<std::size_t>(s)], 10) << "station " << s;
+    const ValorJson& postos = *j.membro("postos");
+    ASSERT_EQ(postos.itens.size(), 4u);
+    for (int s = 1; s <= 4; ++s) {
+        const ValorJson& p = postos.itens[static_cast<std::size_t>(s - 1)];
+        EXPECT_EQ(p.membro("ociosidade")->texto,
+                  std::to_string(10 - carga[static_cast<std::size_t>(s)]) + ".000");
+    }
+}
+
+TEST_F(Ferramentas, exatoComLimiteDizQueNaoProvou) {
+    // 89 operations on a cycle of 11, at least 49 stations: the heuristic is a few above,
+    // the bounds a few below, and a search stopped at once proves nothing.
+    ASSERT_EQ(importar(dados("LUTZ2.IN2")).codigo, 0);
+    const Saida s = balancear("LUTZ2.LIN --volume 1 --tempo 11 --exato --limite 0");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+    EXPECT_FALSE(j.membro("otimo")->booleano);
+    EXPECT_LE(j.membro("limiteInferior")->inteiro(), 49);
+    EXPECT_GT(j.membro("numeroPostos")->inteiro(), j.membro("limiteInferior")->inteiro());
+    EXPECT_EQ(static_cast<long>(j.membro("sequencia")->itens.size()), 89);
+}
+
+struct CasoPublicado {
+    const char* nome;
+    const char* arquivo;
+    const char* linha;
+    int ciclo;
+    int otimo;
+};
+
+class ExatoPublicado : public Ferramentas, public testing::WithParamInterface<CasoPublicado> {};
+
+TEST_P(ExatoPublicado, ProvaOOtimoPublicado) {
+    const CasoPublicado& c = GetParam();
+    ASSERT_EQ(importar(dados(c.arquivo)).codigo, 0);
+    const Saida s = balancear(std::string(c.linha) + " --volume 1 --tempo " +
+                              std::to_string(c.ciclo) + " --tentativas 20 --exato");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+    EXPECT_EQ(j.membro("numeroPostos")->inteiro(), c.otimo);
+    EXPECT_EQ(j.membro("limiteInferior")->inteiro(), c.otimo);
+    EXPECT_TRUE(j.membro("otimo")->booleano);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balancear, ExatoPublicado,
+    testing::Values(CasoPublicado{"jackson7", "JACKSON.IN2", "JACKSON.LIN", 7, 8},
+                    CasoPublicado{"jackson10", "JACKSON.IN2", "JACKSON.LIN", 10, 5},
+                    CasoPublicado{"gunther44", "GUNTHER.IN2", "GUNTHER.LIN", 44, 12},
+                    CasoPublicado{"gunther54", "GUNTHER.IN2", "GUNTHER.LIN", 54, 9},
+                    CasoPublicado{"arc83", "ARC83.IN2", "ARC83.LIN", 4454, 18},
+                    CasoPublicado{"otto20", "instance_n=20_1.alb", "INSTANCE.LIN", 1000, 3}),
+    [](const testing::TestParamInfo<CasoPublicado>& i) { return std::string(i.param.nome); });
+
+// The trials on one thread or several give the same JSON.
+TEST_F(Ferramentas, mesmoJsonComQualquerNumeroDeNucleos) {
+    ASSERT_EQ(importar(dados("ARC83.IN2")).codigo, 0);
+    const std::string base = "ARC83.LIN --volume 1 --tempo 3985 --tentativas 400";
+    const Saida todos = balancear(base);
+    ASSERT_EQ(todos.codigo, 0) << todos.erro;
+    for (const char* n : {"1", "2", "3", "7"}) {
+        const Saida s = balancear(base + " --nucleos " + n);
+        EXPECT_EQ(s.saida, todos.saida) << n << " threads";
+    }
 }
 
 } // namespace

@@ -113,6 +113,10 @@ std::string jsonBalanceamento(const Balanceamento& b) {
     s << ",\n  \"tempoCiclo\": ";
     s.real(ex.tempoCiclo, 3);
     s << ",\n  \"numeroPostos\": " << long{ex.numeroPostos};
+    s << ",\n  \"limiteInferior\": " << long{b.limiteInferior};
+    s << ",\n  \"otimo\": " << (b.otimo ? "true" : "false");
+    s << ",\n  \"metodo\": ";
+    s.texto(b.metodo);
     s << ",\n  \"sequencia\": [";
     const SequenciaPostos& seq = ex.melhorSequencia();
     for (int j = 1; j <= n; ++j) {

@@ -1,6 +1,7 @@
-// The balancing of a line as JSON: the parameters, the best trial's assignments, one
-// object per station and the line's figures. Times and ratios are strings written as the
-// screens write them: 3 decimals, the use of a station 2.
+// The balancing of a line as JSON: the parameters, the stations' count with its lower
+// bound and whether it is proven the fewest, the assignments, one object per station and
+// the line's figures. Times and ratios are strings written as the screens write them: 3
+// decimals, the use of a station 2.
 #pragma once
 
 #include "balanceamento/registros.hpp"
@@ -18,6 +19,9 @@ struct Balanceamento {
     const ExecucaoBalanceamento* execucao = nullptr;
     const ResultadoBalanceamento* resultado = nullptr;
     const ResumoPessoal* resumo = nullptr;
+    int limiteInferior = 0;                 // no assignment has fewer stations
+    bool otimo = false;                     // numeroPostos is proven the fewest
+    std::string_view metodo = "heuristica"; // where the stations come from: or "exato"
 };
 
 std::string jsonBalanceamento(const Balanceamento& b);

@@ -1,19 +1,29 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
-//   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--progresso]
+//   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]
+//                      [--exato [--limite SEGUNDOS]] [--progresso]
 //
 // The line is verified as the line editor verifies it (the item checks, then the
 // precedences), then balanced by the program's own heuristic with the program's seed, so
 // the stations are those that main-menu option 4 gives for the same line and parameters.
 // T and N default to the available time and the trials of KORVENTA.CNF in the current
-// directory, else 480 and 10. With --progresso the trials done are shown on standard
-// error while the run goes on.
+// directory, else 480 and 10. The trials run on K threads, by default every one the
+// machine has; the stations do not depend on K. The JSON says the lower bound of the
+// station count (limiteInferior) and whether the count is proven the fewest (otimo).
+//
+// With --exato a branch and bound over stations then searches for fewer stations under
+// the same station rules and proves the minimum; the heuristic's stations stay unless it
+// finds fewer (metodo says which). With --limite it stops after that many seconds and
+// gives the best stations found, not proven. With --progresso the trials done are shown on
+// standard error while the run goes on, and the exact search's outcome.
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
 // run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
 // JSON could not be written.
+#include "balanceamento/exato.hpp"
 #include "balanceamento/heuristica.hpp"
+#include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
 #include "config/configuracao.hpp"
@@ -25,6 +35,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -44,9 +55,12 @@ constexpr int codigoIlegivel = 4;
 constexpr int codigoSaida = 5;
 
 constexpr const char* textoUso =
-    "uso: korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--progresso]\n"
+    "uso: korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]\n"
+    "                        [--exato [--limite SEGUNDOS]] [--progresso]\n"
     "     V pecas no periodo, T tempo disponivel no periodo, N tentativas (0 a 65535);\n"
-    "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n";
+    "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n"
+    "     K fios para as tentativas (0, o padrao: todos os da maquina).\n"
+    "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS.\n";
 
 int uso(const std::string& detalhe) {
     std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso;
@@ -58,6 +72,9 @@ struct Argumentos {
     std::optional<std::uint16_t> volume;
     std::optional<std::uint16_t> tempo;
     std::optional<std::uint16_t> tentativas;
+    std::optional<std::uint16_t> nucleos;
+    std::optional<std::uint16_t> limite;
+    bool exato = false;
     bool progresso = false;
 };
 
@@ -75,8 +92,10 @@ bool lerNumero(const std::string& s, std::uint16_t& v) {
 std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         std::string opcao = a[i];
-        if (opcao == "--progresso") {
-            r.progresso = true;
+        if (opcao == "--progresso" || opcao == "--exato") {
+            bool& destino = opcao == "--exato" ? r.exato : r.progresso;
+            if (destino) return "opcao repetida " + opcao;
+            destino = true;
             continue;
         }
         if (opcao.rfind("--", 0) != 0) {
@@ -97,6 +116,8 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
                                                 : opcao == "--tempo"      ? &r.tempo
                                                 : opcao == "--tentativas" ? &r.tentativas
+                                                : opcao == "--nucleos"    ? &r.nucleos
+                                                : opcao == "--limite"     ? &r.limite
                                                                           : nullptr;
         if (destino == nullptr) return "opcao desconhecida " + opcao;
         if (destino->has_value()) return "opcao repetida " + opcao;
@@ -106,6 +127,7 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
     if (!r.volume) return "falta --volume";
+    if (r.limite && !r.exato) return "--limite so vale com --exato";
     return {};
 }
 
@@ -207,6 +229,19 @@ private:
     int parte_ = -1;
 };
 
+// The exact search's time limit, by the steady clock.
+class MonitorLimite final : public MonitorExato {
+public:
+    explicit MonitorLimite(std::optional<std::uint16_t> segundos)
+        : ativo_(segundos.has_value()),
+          fim_(std::chrono::steady_clock::now() + std::chrono::seconds(segundos.value_or(0))) {}
+    bool interromper() override { return ativo_ && std::chrono::steady_clock::now() >= fim_; }
+
+private:
+    bool ativo_;
+    std::chrono::steady_clock::time_point fim_;
+};
+
 std::string nomeSemExtensao(const std::string& caminho) {
     std::string nome = std::filesystem::path(caminho).filename().string();
     const std::size_t ponto = nome.rfind('.');
@@ -227,7 +262,10 @@ int executar(const Argumentos& a) {
 
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
     MonitorProgresso monitor(a.progresso);
-    const ResultadoExecucao r = executarBalanceamento(*linha, par, *execucao, monitor);
+    OpcoesExecucao opcoes;
+    opcoes.nucleos = a.nucleos.value_or(0);
+    opcoes.cortar = true;
+    const ResultadoExecucao r = executarBalanceamento(*linha, par, *execucao, monitor, opcoes);
     switch (r) {
     case ResultadoExecucao::concluida: break;
     case ResultadoExecucao::parametrosRecusados:
@@ -240,6 +278,28 @@ int executar(const Argumentos& a) {
         return codigoInconsistente;
     }
 
+    balancear::Balanceamento b;
+    b.limiteInferior = calcularLimiteInferior(*linha, *execucao).valor;
+    b.otimo = execucao->numeroPostos <= b.limiteInferior;
+    if (a.exato) {
+        MonitorLimite limite(a.limite);
+        const ResultadoExato e = balancearExato(*linha, *execucao, limite);
+        if (e.estado == EstadoExato::recusado) {
+            std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
+            return codigoInconsistente;
+        }
+        b.limiteInferior = e.limiteInferior;
+        b.otimo = e.estado == EstadoExato::provado;
+        if (e.melhorou) b.metodo = "exato";
+        if (a.progresso) {
+            std::cerr << "exato: " << e.postos << " postos, "
+                      << (b.otimo ? "minimo provado"
+                                  : "nao provado (limite inferior " +
+                                        std::to_string(e.limiteInferior) + ")")
+                      << ", " << e.nos << " postos tentados\n";
+        }
+    }
+
     auto resultado = std::make_unique<ResultadoBalanceamento>();
     auto resumo = std::make_unique<ResumoPessoal>();
     TotaisPessoal totais;
@@ -248,8 +308,13 @@ int executar(const Argumentos& a) {
         return codigoInconsistente;
     }
     const std::string nome = nomeSemExtensao(a.arquivo);
-    std::cout << balancear::jsonBalanceamento(
-        {nome, linha.get(), &par, execucao.get(), resultado.get(), resumo.get()});
+    b.nomeLinha = nome;
+    b.linha = linha.get();
+    b.parametros = &par;
+    b.execucao = execucao.get();
+    b.resultado = resultado.get();
+    b.resumo = resumo.get();
+    std::cout << balancear::jsonBalanceamento(b);
     std::cout.flush();
     return std::cout ? 0 : codigoSaida;
 }
