@@ -1,38 +1,52 @@
-// The balancing heuristic on a generated line and on the published benchmark instances.
+// The balancing heuristic, its lower bounds and the exact search on generated lines, the
+// sample lines and the published benchmark instances.
 //
-//   salbp_bench --dados DIR [--repeticoes N] [--repeticoes-referencia N] [--sem-otto]
-//               [--sem-instancias] [--limite N]
+//   salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] [--repeticoes-referencia N]
+//               [--sem-referencia] [--sem-otto] [--sem-instancias] [--sem-velocidade]
+//               [--sem-exato] [--limite-exato S] [--limite N]
 //
 // DIR holds optima.csv, scholl1993/*.IN2 and otto2013/ (optima_subset.csv and the .alb
-// files). Two parts, both printed as Markdown on standard output:
+// files); the sample lines (*.LIN) are read from --amostras. Printed as Markdown on
+// standard output:
 //
 // 1. Speed: the production run against the plain reference of the tests on generated lines
 //    of 225 operations with 65,535 trials, median wall time of N runs each, and the heap
-//    allocations the production run makes (counted by replacing operator new here).
+//    allocations the production run makes (counted by replacing operator new here); then
+//    the same lines and the largest sample line on one thread and on every core, with and
+//    without the trials that give up, every result compared with the plain run's.
 // 2. Quality: every instance that the line format holds, imported as korventa-importar
 //    imports it, balanced with volume 1 and the available time equal to each published
-//    cycle time, with 10, 1,000 and 65,535 trials: stations found against the optimum, and
-//    the times. The reference runs 65,535 trials once per pair; as a run's first trials do
-//    not depend on how many follow, its best of the first 10 and 1,000 trials is what a run
-//    of 10 or 1,000 trials gives, and all three must equal the production run's stations,
-//    sequence and largest load.
+//    cycle time, with 10, 1,000 and 65,535 trials on every core: stations found against the
+//    lower bound and the optimum, and the times. The reference runs 65,535 trials once per
+//    pair; as a run's first trials do not depend on how many follow, its best of the first
+//    10 and 1,000 trials is what a run of 10 or 1,000 trials gives, and all three must
+//    equal the production run's stations, sequence and largest load.
+// 3. Exact: for every pair, as korventa-balancear --exato --tentativas 1000 --nucleos 1
+//    runs it (the heuristic's 1,000 trials, then the search), with S seconds at most
+//    (default 10): the count, whether it is proven, and the processor time; then the
+//    sample lines and generated lines of 225 operations with three classes and three zones.
 //
 // This is a measurement, never a test: nothing here fails a build.
 #include "../tests/balanceamento/heuristica_referencia.hpp"
+#include "balanceamento/exato.hpp"
 #include "balanceamento/heuristica.hpp"
+#include "balanceamento/limite_inferior.hpp"
 #include "importar/importacao.hpp"
 #include "linha/edicao_linha.hpp"
+#include "linha/formato_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,21 +129,28 @@ struct Corrida {
     std::size_t alocacoes = 0;
 };
 
+// The processor time of the whole process so far.
+double segundosProcessador() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 Corrida correrProducao(const LinhaMontagem& linha, ParametrosBalanceamento par,
-                       std::uint16_t tentativas, ExecucaoBalanceamento& execucao) {
+                       std::uint16_t tentativas, ExecucaoBalanceamento& execucao,
+                       const OpcoesExecucao& opcoes = {}) {
     par.tentativas = tentativas;
     MonitorSilencioso monitor;
     Corrida c;
     const std::size_t antes = alocacoes;
     const auto inicio = Relogio::now();
-    c.resultado = executarBalanceamento(linha, par, execucao, monitor);
+    c.resultado = executarBalanceamento(linha, par, execucao, monitor, opcoes);
     c.segundos = segundosDesde(inicio);
     c.alocacoes = alocacoes - antes;
     c.postos = execucao.numeroPostos;
     c.maiorCarga = execucao.maiorCargaMelhor;
     const SequenciaPostos& s = execucao.melhorSequencia();
-    for (int j = 1; j <= linha.numOperacoes; ++j)
-        c.sequencia.push_back(s[static_cast<std::size_t>(j)]);
+    for (int j = 1; j <= linha.numOperacoes; ++j) c.sequencia.push_back(s[j]);
     return c;
 }
 
@@ -164,8 +185,8 @@ bool iguais(const Corrida& a, const Corrida& b) {
 // 0.05 to 0.45 cycles, up to three predecessors among the twelve operations before. Plain:
 // one class and one zone, the same times and precedences. Precedences that the verification
 // refuses as implied are dropped, so both pass it.
-LinhaMontagem gerarLinha(bool mista) {
-    std::mt19937 g(mista ? 225 : 226);
+LinhaMontagem gerarLinha(bool mista, unsigned semente = 0) {
+    std::mt19937 g(semente != 0 ? semente : mista ? 225 : 226);
     auto sorteio = [&g](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
     LinhaMontagem linha;
     linha.numOperacoes = maxOperacoesLinha;
@@ -266,6 +287,99 @@ void medirVelocidade(int repeticoes, int repeticoesReferencia) {
     std::cout << "\nTargets:\n\n" << metas << "\n";
 }
 
+// A .LIN file, as the batch tool reads it; false when it cannot be read.
+bool lerLin(const std::string& nome, LinhaMontagem& linha) {
+    std::string texto;
+    if (!lerTexto(nome, texto)) return false;
+    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(texto.data()),
+                                               texto.size());
+    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
+    if (!c.valido) return false;
+    linha.cabecalho = c.cabecalho;
+    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
+    return true;
+}
+
+// Counts the trials given up.
+class MonitorContador final : public MonitorBalanceamento {
+public:
+    void tentativaConcluida(const ProgressoBalanceamento& p) override {
+        if (!p.completa) ++cortadas;
+    }
+    int cortadas = 0;
+};
+
+// 65,535 trials on one thread and on every core, with and without the trials that give up.
+void medirNucleos(const std::string& amostras, int repeticoes) {
+    struct Caso {
+        std::string nome;
+        LinhaMontagem linha;
+        ParametrosBalanceamento par;
+    };
+    std::vector<Caso> casos;
+    ParametrosBalanceamento par;
+    par.tempoDisponivel = 480;
+    par.volumeProducao = 48;
+    casos.push_back({"generated, mixed: 3 classes, 3 zones, alternative zones, long ops",
+                     gerarLinha(true), par});
+    casos.push_back({"generated, plain: one class, one zone", gerarLinha(false), par});
+    if (!amostras.empty()) {
+        Caso c{"sample GELADEIR (225 operations), volume 60", {}, par};
+        c.par.volumeProducao = 60;
+        if (lerLin(amostras + "/GELADEIR.LIN", c.linha)) casos.push_back(c);
+    }
+    const unsigned todos = nucleosEfetivos(0);
+    std::cout << "## Trials on every core: 225 operations, 65,535 trials\n\n"
+              << "Median wall time of " << repeticoes << " runs, on 1 thread and on all " << todos
+              << " threads, each with every trial run to its end and with the trials that "
+                 "give up once they cannot be kept. Every run must give the stations, sequence "
+                 "and largest load of the plain run on one thread.\n\n"
+              << "| line | stations | 1 thread | 1 thread, giving up | trials given up | " << todos
+              << " threads | " << todos
+              << " threads, giving up | speed-up, all cores | speed-up, all cores giving up | "
+                 "same result |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|---:|---:|:---:|\n";
+    std::string metas;
+    for (const Caso& c : casos) {
+        auto execucao = std::make_unique<ExecucaoBalanceamento>();
+        std::array<double, 4> ms{};
+        bool iguais_ = true;
+        Corrida base;
+        int cortadas = 0;
+        for (int modo = 0; modo < 4; ++modo) {
+            OpcoesExecucao o;
+            o.nucleos = modo < 2 ? 1 : 0;
+            o.cortar = modo % 2 == 1;
+            std::vector<double> tempos;
+            Corrida r;
+            for (int k = 0; k < repeticoes; ++k) {
+                r = correrProducao(c.linha, c.par, tentativasMaximas, *execucao, o);
+                tempos.push_back(r.segundos);
+            }
+            ms[static_cast<std::size_t>(modo)] = mediana(tempos) * 1000;
+            if (modo == 0) base = r;
+            iguais_ = iguais_ && iguais(r, base);
+            if (modo == 1) {
+                MonitorContador contador;
+                ParametrosBalanceamento p = c.par;
+                p.tentativas = tentativasMaximas;
+                executarBalanceamento(c.linha, p, *execucao, contador, o);
+                cortadas = contador.cortadas;
+            }
+        }
+        std::cout << "| " << c.nome << " | " << base.postos << " | " << fixo(ms[0], 1) << " ms | "
+                  << fixo(ms[1], 1) << " ms | " << fixo(100.0 * cortadas / tentativasMaximas, 1)
+                  << " % | " << fixo(ms[2], 1) << " ms | " << fixo(ms[3], 1) << " ms | "
+                  << fixo(ms[0] / ms[2], 1) << " | " << fixo(ms[0] / ms[3], 1) << " | "
+                  << (iguais_ ? "yes" : "**NO**") << " |\n";
+        metas += "- " + c.nome + ": at least 10 times faster on all cores than on one: " +
+                 (ms[0] / ms[3] >= 10 ? "met" : "**not met**") + " (" + fixo(ms[0] / ms[3], 1) +
+                 " giving up, " + fixo(ms[0] / ms[2], 1) +
+                 " without); results identical: " + (iguais_ ? "met" : "**not met**") + "\n";
+    }
+    std::cout << "\nTargets:\n\n" << metas << "\n";
+}
+
 // ---------------------------------------------------------------------------------------
 // Quality: the published instances.
 
@@ -330,18 +444,65 @@ std::vector<Par> lerOtto(const std::string& dados) {
     return r;
 }
 
+// The exact search's outcome on one line, as korventa-balancear --exato runs it.
+struct Exata {
+    bool feita = false;
+    int heuristica = 0; // the stations of its 1,000 trials
+    int postos = 0;
+    bool provado = false;
+    int limiteInferior = 0;
+    double segundos = 0; // processor time, trials and search
+    std::uint64_t nos = 0;
+};
+
+class MonitorPrazo final : public MonitorExato {
+public:
+    explicit MonitorPrazo(double segundos)
+        : fim_(Relogio::now() + std::chrono::duration_cast<Relogio::duration>(
+                                    std::chrono::duration<double>(segundos))) {}
+    bool interromper() override { return Relogio::now() >= fim_; }
+
+private:
+    Relogio::time_point fim_;
+};
+
+Exata medirExata(const LinhaMontagem& linha, ParametrosBalanceamento par, double limite) {
+    Exata e;
+    par.tentativas = 1000;
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    OpcoesExecucao o;
+    o.nucleos = 1;
+    o.cortar = true;
+    const double inicio = segundosProcessador();
+    if (executarBalanceamento(linha, par, *execucao, silencioso, o) != ResultadoExecucao::concluida)
+        return e;
+    e.heuristica = execucao->numeroPostos;
+    MonitorPrazo prazo(limite);
+    const ResultadoExato r = balancearExato(linha, *execucao, prazo);
+    e.segundos = segundosProcessador() - inicio;
+    e.feita = r.estado != EstadoExato::recusado;
+    e.postos = r.postos;
+    e.provado = r.estado == EstadoExato::provado;
+    e.limiteInferior = r.limiteInferior;
+    e.nos = r.nos;
+    return e;
+}
+
 struct Medida {
     Par par;
     bool importada = false;
     std::string motivo;
     std::array<int, 3> postos{};
     std::array<double, 3> segundos{};
+    int limiteInferior = 0; // the bounds of korventa-balancear's JSON
     bool igual = true;
     double segundosReferencia = 0;
+    Exata exata;
 };
 
 Medida medirPar(const Par& p, LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                bool comReferencia) {
+                bool comReferencia, double limiteExato) {
     Medida m;
     m.par = p;
     ParametrosBalanceamento par;
@@ -359,14 +520,19 @@ Medida medirPar(const Par& p, LinhaMontagem& linha, ExecucaoBalanceamento& execu
         const int vezes = contagens[k] < tentativasMaximas ? 5 : 1;
         std::vector<double> t;
         Corrida c;
+        OpcoesExecucao todos;
+        todos.nucleos = 0;
+        todos.cortar = true;
         for (int v = 0; v < vezes; ++v) {
-            c = correrProducao(linha, par, contagens[k], execucao);
+            c = correrProducao(linha, par, contagens[k], execucao, todos);
             t.push_back(c.segundos);
         }
         m.postos[k] = c.resultado == ResultadoExecucao::concluida ? c.postos : -1;
         m.segundos[k] = mediana(t);
         if (comReferencia) m.igual = m.igual && iguais(c, melhorDaReferencia(ref, contagens[k]));
     }
+    m.limiteInferior = calcularLimiteInferior(linha, execucao).valor;
+    if (limiteExato > 0) m.exata = medirExata(linha, par, limiteExato);
     return m;
 }
 
@@ -388,10 +554,12 @@ void resumir(const std::string& titulo, const std::vector<Medida>& ms) {
     std::array<long, 3> excesso{};
     std::array<double, 3> tempo{};
     int diferentes = 0;
+    int noLimite = 0;
     for (const Medida& m : ms) {
         if (!m.importada) continue;
         ++pares;
         if (!m.igual) ++diferentes;
+        if (m.postos[2] == m.limiteInferior) ++noLimite;
         for (std::size_t k = 0; k < 3; ++k) tempo[k] += m.segundos[k];
         if (m.par.otimo <= 0) continue;
         ++comOtimo;
@@ -405,11 +573,54 @@ void resumir(const std::string& titulo, const std::vector<Medida>& ms) {
         std::cout << " | " << otimos[k] << " ("
                   << fixo(comOtimo ? 100.0 * otimos[k] / comOtimo : 0, 1) << " %), +" << excesso[k];
     }
-    std::cout << " | " << fixo(tempo[2], 1) << " s | "
+    std::cout << " | " << noLimite << " | " << fixo(tempo[2], 1) << " s | "
               << (diferentes == 0 ? "none" : std::to_string(diferentes)) << " |\n";
 }
 
-std::vector<Medida> medirConjunto(const std::vector<Par>& pares, bool comReferencia, int limite) {
+// The exact search over a data set: pairs proven, against the published optima, the
+// processor time, and how far the heuristic's 65,535 trials are from the proven minimum.
+std::string resumirExato(const std::string& titulo, const std::vector<Medida>& ms, double limite) {
+    int pares = 0, comOtimo = 0, provados = 0, provadosComOtimo = 0, iguaisAoOtimo = 0,
+        diferentesDoOtimo = 0;
+    double total = 0, maior = 0, totalProvados = 0;
+    int acima = 0;
+    long excesso = 0;
+    int excessoMaior = 0;
+    for (const Medida& m : ms) {
+        if (!m.importada || !m.exata.feita) continue;
+        ++pares;
+        total += m.exata.segundos;
+        maior = std::max(maior, m.exata.segundos);
+        if (m.par.otimo > 0) ++comOtimo;
+        if (!m.exata.provado) continue;
+        ++provados;
+        totalProvados += m.exata.segundos;
+        if (m.par.otimo > 0) {
+            ++provadosComOtimo;
+            (m.exata.postos == m.par.otimo ? iguaisAoOtimo : diferentesDoOtimo) += 1;
+        }
+        if (m.postos[2] > m.exata.postos) {
+            ++acima;
+            excesso += m.postos[2] - m.exata.postos;
+            excessoMaior = std::max(excessoMaior, m.postos[2] - m.exata.postos);
+        }
+    }
+    std::cout << "| " << titulo << " | " << pares << " | " << comOtimo << " | " << provados << " | "
+              << provadosComOtimo << " of " << comOtimo << " | " << iguaisAoOtimo
+              << (diferentesDoOtimo == 0 ? ""
+                                         : ", **" + std::to_string(diferentesDoOtimo) + " differ**")
+              << " | " << fixo(total, 1) << " s | " << fixo(totalProvados, 1) << " s | "
+              << fixo(maior, 2) << " s | " << acima << " of " << provados << " ("
+              << fixo(provados ? 100.0 * acima / provados : 0, 1) << " %), +" << excesso
+              << ", at most +" << excessoMaior << " |\n";
+    return titulo + ": " + std::to_string(provadosComOtimo) + " of " + std::to_string(comOtimo) +
+           " pairs with a known optimum proven within " + fixo(limite, 0) + " s each, " +
+           std::to_string(iguaisAoOtimo) + " equal to it; processor time " + fixo(total, 1) +
+           " s in all";
+}
+
+std::vector<Medida> medirConjunto(const std::vector<Par>& pares, bool comReferencia, int limite,
+                                  double limiteExato) {
     std::vector<Medida> r;
     auto linha = std::make_unique<LinhaMontagem>();
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
@@ -436,29 +647,90 @@ std::vector<Medida> medirConjunto(const std::vector<Par>& pares, bool comReferen
             r.push_back(m);
             continue;
         }
-        Medida m = medirPar(p, *linha, *execucao, comReferencia);
+        Medida m = medirPar(p, *linha, *execucao, comReferencia, limiteExato);
         m.importada = true;
         r.push_back(m);
         ++feitos;
         std::cerr << p.instancia << " c=" << p.ciclo << ": " << m.postos[0] << " " << m.postos[1]
-                  << " " << m.postos[2] << " (" << fixo(m.segundos[2], 2) << " s, ref "
-                  << fixo(m.segundosReferencia, 1) << " s)\n";
+                  << " " << m.postos[2] << " bound " << m.limiteInferior << " ("
+                  << fixo(m.segundos[2], 2) << " s, ref " << fixo(m.segundosReferencia, 1)
+                  << " s); exact " << m.exata.postos << (m.exata.provado ? " proven" : "") << " in "
+                  << fixo(m.exata.segundos, 2) << " s\n";
     }
     return r;
 }
 
-void imprimirTabela(const std::vector<Medida>& ms) {
-    std::cout << "| instance | n | c | optimum | 10 | 1,000 | 65,535 | ms (10) | ms (1,000) | "
-                 "ms (65,535) | same as reference |\n"
-              << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---:|\n";
+std::string exatoTexto(const Exata& e) {
+    if (!e.feita) return "-";
+    return e.provado ? std::to_string(e.postos)
+                     : "**" + std::to_string(e.postos) + "** (not proven)";
+}
+
+void imprimirTabela(const std::vector<Medida>& ms, bool comExato) {
+    std::cout << "| instance | n | c | optimum | bound | 10 | 1,000 | 65,535 | "
+              << (comExato ? "exact | s (exact) | " : "")
+              << "ms (10) | ms (1,000) | ms (65,535) | same as reference |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|---:|" << (comExato ? "---:|---:|" : "")
+              << "---:|---:|---:|:---:|\n";
     for (const Medida& m : ms) {
         if (!m.importada) continue;
         std::cout << "| " << m.par.instancia << " | " << m.par.n << " | " << m.par.ciclo << " | "
-                  << otimoTexto(m.par);
+                  << otimoTexto(m.par) << " | " << m.limiteInferior;
         for (std::size_t k = 0; k < 3; ++k) std::cout << " | " << postosTexto(m.postos[k], m.par);
+        if (comExato)
+            std::cout << " | " << exatoTexto(m.exata) << " | " << fixo(m.exata.segundos, 3);
         std::cout << " | " << fixo(m.segundos[0] * 1000, 3) << " | "
                   << fixo(m.segundos[1] * 1000, 2) << " | " << fixo(m.segundos[2] * 1000, 1)
                   << " | " << (m.igual ? "yes" : "**NO**") << " |\n";
+    }
+    std::cout << "\n";
+}
+
+// The exact search on the sample lines and on generated lines of 225 operations with three
+// classes and three zones.
+void medirLinhasExatas(const std::string& amostras, double limite) {
+    struct Caso {
+        std::string nome;
+        LinhaMontagem linha;
+        ParametrosBalanceamento par;
+    };
+    std::vector<Caso> casos;
+    for (const char* nome : {"CAFETEIR", "FOGAO4B", "GELADEIR"}) {
+        Caso c{nome, {}, {}};
+        if (amostras.empty() || !lerLin(amostras + "/" + nome + ".LIN", c.linha)) continue;
+        for (const int volume : {30, 60, 120, 240}) {
+            c.par.tempoDisponivel = 480;
+            c.par.volumeProducao = static_cast<std::uint16_t>(volume);
+            casos.push_back(c);
+        }
+    }
+    for (unsigned semente = 1; semente <= 5; ++semente) {
+        ParametrosBalanceamento par;
+        par.tempoDisponivel = 480;
+        par.volumeProducao = 48;
+        casos.push_back(
+            {"generated " + std::to_string(semente), gerarLinha(true, 1000 + semente), par});
+    }
+    std::cout << "### Lines with classes and zones\n\n"
+              << "The sample lines at several volumes (available time 480), and lines of 225 "
+                 "operations generated as the mixed line of the speed table (classes D, E and P, "
+                 "three zones, one operation in five with an alternative zone, one in twenty "
+                 "longer than a cycle; cycle 10) with other seeds. Processor time as above, at "
+                 "most "
+              << fixo(limite, 0) << " s a line.\n\n"
+              << "| line | n | volume | cycle | heuristic (1,000) | bound | exact | proven | s |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|\n";
+    for (const Caso& c : casos) {
+        const Exata e = medirExata(c.linha, c.par, limite);
+        const Real48 ciclo =
+            Real48::deNatural(c.par.tempoDisponivel) / Real48::deNatural(c.par.volumeProducao);
+        std::cerr << c.nome << " v=" << c.par.volumeProducao << ": " << e.heuristica << " -> "
+                  << e.postos << (e.provado ? " proven" : "") << " in " << fixo(e.segundos, 2)
+                  << " s\n";
+        std::cout << "| " << c.nome << " | " << int{c.linha.numOperacoes} << " | "
+                  << c.par.volumeProducao << " | " << ciclo.texto(3) << " | " << e.heuristica
+                  << " | " << e.limiteInferior << " | " << e.postos << " | "
+                  << (e.provado ? "yes" : "**no**") << " | " << fixo(e.segundos, 2) << " |\n";
     }
     std::cout << "\n";
 }
@@ -476,8 +748,9 @@ void imprimirRecusadas(const std::vector<Medida>& ms) {
 }
 
 int uso() {
-    std::cerr << "uso: salbp_bench --dados DIR [--repeticoes N] [--repeticoes-referencia N] "
-                 "[--sem-referencia] [--sem-otto] [--sem-instancias] [--limite N]\n";
+    std::cerr << "uso: salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] "
+                 "[--repeticoes-referencia N] [--sem-referencia] [--sem-otto] [--sem-instancias] "
+                 "[--sem-velocidade] [--sem-exato] [--limite-exato S] [--limite N]\n";
     return 2;
 }
 
@@ -485,24 +758,31 @@ int uso() {
 
 int main(int argc, char** argv) {
     std::string dados;
+    std::string amostras;
     int repeticoes = 5;
     int repeticoesReferencia = 3;
     bool comReferencia = true;
     bool otto = true;
     bool instancias = true;
     bool velocidade = true;
+    bool exato = true;
+    double limiteExato = 10;
     int limite = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool temValor = i + 1 < argc;
         if (a == "--dados" && temValor)
             dados = argv[++i];
+        else if (a == "--amostras" && temValor)
+            amostras = argv[++i];
         else if (a == "--repeticoes" && temValor)
             repeticoes = std::max(1, std::atoi(argv[++i]));
         else if (a == "--repeticoes-referencia" && temValor)
             repeticoesReferencia = std::max(1, std::atoi(argv[++i]));
         else if (a == "--limite" && temValor)
             limite = std::atoi(argv[++i]);
+        else if (a == "--limite-exato" && temValor)
+            limiteExato = std::max(0.1, std::atof(argv[++i]));
         else if (a == "--sem-referencia")
             comReferencia = false;
         else if (a == "--sem-otto")
@@ -511,41 +791,75 @@ int main(int argc, char** argv) {
             instancias = false;
         else if (a == "--sem-velocidade")
             velocidade = false;
+        else if (a == "--sem-exato")
+            exato = false;
         else
             return uso();
     }
     if (instancias && dados.empty()) return uso();
 
     const auto inicio = Relogio::now();
-    if (velocidade) medirVelocidade(repeticoes, repeticoesReferencia);
+    if (velocidade) {
+        medirVelocidade(repeticoes, repeticoesReferencia);
+        medirNucleos(amostras, repeticoes);
+    }
     if (instancias) {
-        const std::vector<Medida> scholl = medirConjunto(lerScholl(dados), comReferencia, limite);
+        const double le = exato ? limiteExato : 0;
+        const std::vector<Medida> scholl =
+            medirConjunto(lerScholl(dados), comReferencia, limite, le);
         std::vector<Medida> ottos;
-        if (otto) ottos = medirConjunto(lerOtto(dados), comReferencia, limite);
+        if (otto) ottos = medirConjunto(lerOtto(dados), comReferencia, limite, le);
 
         std::cout << "## Stations found against the optimum\n\n"
                   << "Volume 1, available time = cycle time c, the run's fixed seed, 10, 1,000 "
-                     "and 65,535 trials. A count in bold is above the optimum (above the upper "
-                     "bound where the optimum is not known); \"+k\" is the sum of the stations "
-                     "above the optimum over the pairs with a known optimum. The reference runs "
-                     "65,535 trials once per pair; its best of the first 10, 1,000 and 65,535 "
-                     "trials is compared with each production run: the station count, the whole "
-                     "sequence of assignments and the largest load must be the same.\n\n"
+                     "and 65,535 trials on every core. A count in bold is above the optimum "
+                     "(above the upper bound where the optimum is not known); \"+k\" is the sum "
+                     "of the stations above the optimum over the pairs with a known optimum. "
+                     "\"bound\" is the lower bound of the station count that korventa-balancear "
+                     "writes as limiteInferior; a count equal to it is proven the fewest. The "
+                     "reference runs 65,535 trials once per pair; its best of the first 10, 1,000 "
+                     "and 65,535 trials is compared with each production run: the station count, "
+                     "the whole sequence of assignments and the largest load must be the "
+                     "same.\n\n"
                   << "| data set | pairs run | with a known optimum | optimal with 10 trials | "
-                     "optimal with 1,000 | optimal with 65,535 | time at 65,535 (sum) | "
-                     "pairs differing from the reference |\n"
-                  << "|---|---:|---:|---|---|---|---:|---|\n";
+                     "optimal with 1,000 | optimal with 65,535 | 65,535 at the bound | time at "
+                     "65,535 (sum) | pairs differing from the reference |\n"
+                  << "|---|---:|---:|---|---|---|---:|---:|---|\n";
         resumir("Scholl 1993 (optima.csv)", scholl);
         if (otto) resumir("Otto et al. 2013, subset (c = 1000)", ottos);
         std::cout << "\nNot run, because the line format cannot hold them:\n\n";
         imprimirRecusadas(scholl);
+
+        if (exato) {
+            std::cout
+                << "## The proven minimum\n\n"
+                << "korventa-balancear --exato --tentativas 1000 --nucleos 1 on every pair: the "
+                   "heuristic's 1,000 trials give the first stations, then the branch and bound "
+                   "over stations searches for fewer and proves the minimum, for at most "
+                << fixo(limiteExato, 0)
+                << " s a pair. The times are processor seconds of the trials and the search, "
+                   "one thread. \"above the proven minimum\" counts the pairs where the "
+                   "heuristic's 65,535 trials give more stations than the proven minimum.\n\n"
+                << "| data set | pairs run | with a known optimum | proven | of those with a "
+                   "known optimum | proven equal to the published optimum | processor time "
+                   "(sum) | of the proven | largest | heuristic at 65,535 above the proven "
+                   "minimum |\n"
+                << "|---|---:|---:|---:|---:|---|---:|---:|---:|---|\n";
+            std::string metas = resumirExato("Scholl 1993 (optima.csv)", scholl, limiteExato);
+            if (otto)
+                metas += "\n- " +
+                         resumirExato("Otto et al. 2013, subset (c = 1000)", ottos, limiteExato);
+            std::cout << "\nTargets:\n\n- " << metas << "\n\n";
+            medirLinhasExatas(amostras, limiteExato);
+        }
+
         std::cout << "### Scholl 1993, every cycle time of optima.csv\n\n";
-        imprimirTabela(scholl);
+        imprimirTabela(scholl, exato);
         if (otto) {
             std::cout << "### Otto, Otto and Scholl 2013, the copied subset (c = 1000)\n\n"
                       << "An optimum in brackets is the [lower..upper] bound of an instance "
                          "open in 2013.\n\n";
-            imprimirTabela(ottos);
+            imprimirTabela(ottos, exato);
         }
     }
     std::cerr << "salbp_bench: " << fixo(segundosDesde(inicio), 1) << " s\n";

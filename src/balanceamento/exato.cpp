@@ -179,6 +179,7 @@ struct Tarefa {
     Conj pred, suc;           // in the direction of the search
     Conj predLinha, sucLinha; // in the line's own direction
     Conj dominantes;          // operations that may take its place in a load (Jackson)
+    Conj dominantesIguais;    // those of them of the same share
 };
 
 struct PostoAchado {
@@ -230,6 +231,7 @@ private:
         // The lightest operation with one worker passed over on the way to this load, that
         // could have joined it: a maximal load made from here has no room for it.
         std::int64_t menorPulada = std::numeric_limits<std::int64_t>::max();
+        Conj puladas; // the operations passed over that stay free
     };
     // What a (zone, class) asks of its loads.
     struct Pedido {
@@ -254,6 +256,7 @@ private:
     // A node lists its loads first, and tries the fullest first, when they are this few;
     // with more it tries them as they are made.
     static constexpr std::size_t maxCargasListadas = 2000;
+    static constexpr std::uint64_t maxPassosListados = 20000;
     // Loads of up to so many operations have every order of theirs tried.
     static constexpr int maxSubconjuntos = 14;
 
@@ -290,10 +293,13 @@ private:
     bool interrompida_ = false;
     bool incerto_ = false;
     std::uint64_t nos_ = 0;
-    std::uint64_t passos_ = 0; // loads extended
-    int desvios_ = -1;         // choices other than the first still allowed; -1: any
-    bool podou_ = false;       // a choice was left out for that, below the node in hand
-    std::vector<int> filhos_;  // per depth, the loads tried so far at its node
+    std::uint64_t passos_ = 0;      // loads extended
+    std::uint64_t inicioLista_ = 0; // passos_ when the node in hand began its list
+    int desvios_ = -1;              // choices other than the first still allowed; -1: any
+    std::uint64_t vezes_ = 0;       // searches started
+    std::uint64_t semente_ = 0;     // of this search: orders equally full loads
+    bool podou_ = false;            // a choice was left out for that, below the node in hand
+    std::vector<int> filhos_;       // per depth, the loads tried so far at its node
     std::vector<Restante> restante_;
     int limiteSoma_ = 0; // the class bounds summed over what is left
     std::vector<PostoAchado> caminho_, solucao_;
@@ -472,6 +478,7 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (!fj.dentro(fi)) continue;
             if (ti.peso == tj.peso && fi == fj && i > j) continue;
             tj.dominantes.ligar(i);
+            if (ti.peso == tj.peso) tj.dominantesIguais.ligar(i);
         }
     }
     listas_.resize(static_cast<std::size_t>(n_ + 1));
@@ -499,6 +506,7 @@ Conj Busca::livresDe(const Conj& atribuidas) const {
 }
 
 Desfecho Busca::procurar(int alvo, std::uint64_t limiteNos, int desvios) {
+    semente_ = vezes_++;
     desvios_ = desvios;
     podou_ = false;
     alvo_ = alvo;
@@ -648,11 +656,21 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
     std::vector<Carga>& lista = listas_[static_cast<std::size_t>(k)];
     lista.clear();
     lista_ = &lista;
+    inicioLista_ = passos_;
     tentarTodos();
     lista_ = nullptr;
     if (d == Desfecho::esgotou) {
-        std::stable_sort(lista.begin(), lista.end(),
-                         [](const Carga& a, const Carga& b) { return a.carga > b.carga; });
+        // The fullest first; among equally full loads an order that changes from one
+        // search to the next, so that a search that starts over does not walk the same
+        // path into the same dead end.
+        const std::uint64_t semente = semente_;
+        auto mistura = [semente](const Conj& s) {
+            return semente == 0 ? 0 : hash(s) ^ (semente * 0x9E3779B97F4A7C15u);
+        };
+        std::stable_sort(lista.begin(), lista.end(), [&](const Carga& a, const Carga& b) {
+            if (a.carga != b.carga) return a.carga > b.carga;
+            return mistura(a.s) < mistura(b.s);
+        });
         for (const Carga& c : lista) {
             d = descer(atribuidas, k, c);
             if (d != Desfecho::esgotou) break;
@@ -673,6 +691,8 @@ Desfecho Busca::estender(const Conj& atribuidas, int k, const Pedido& pedido, co
         interrompida_ = true;
     }
     if (parar_) return Desfecho::parou;
+    // A node that takes long to list its loads tries them as they are made instead.
+    if (lista_ != nullptr && passos_ - inicioLista_ > maxPassosListados) return Desfecho::cheia;
     // Even all the members still to come cannot make the load the others need, or fill it
     // past room for what was passed over.
     const std::int64_t preciso = std::max(pedido.minimo, certo_ - e.menorPulada + 1);
@@ -706,13 +726,20 @@ Desfecho Busca::estender(const Conj& atribuidas, int k, const Pedido& pedido, co
     // operation away.
     const bool contaPuladas = !reverso_ || umaZona_;
     std::int64_t pulada = e.menorPulada;
+    Conj puladas = e.puladas;
     Desfecho d = Desfecho::esgotou;
     paraCada(proximas, [&](int j) {
         if (d != Desfecho::esgotou) return;
         const Tarefa& t = t_[static_cast<std::size_t>(j)];
+        // Jackson, early: an operation passed over that may take j's place at no cost makes
+        // every load with j dominated, unless a successor of j may still join it.
+        const bool dominada = t.dominantesIguais.cruza(puladas) && !t.suc.cruza(pedido.membros);
         Estado f = e;
         f.menorPulada = pulada;
+        f.puladas = puladas;
         if (contaPuladas && t.segura && !t.multipla) pulada = std::min(pulada, t.peso);
+        puladas.ligar(j);
+        if (dominada) return;
         f.s.ligar(j);
         f.carga += t.peso;
         f.ultima = j;
