@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The balancing benchmark, run on this machine, written to docs/benchmarks.md: the speed
 # of the production heuristic against the plain reference on generated lines of 225
-# operations, and the stations it finds on the published instances against their optima.
-# Takes some 15 minutes on one core; the progress goes to standard error.
+# operations, on one thread and on every core; the stations it finds on the published
+# instances against their lower bounds and optima; and the exact search's proven minimum
+# on the published instances, the sample lines and generated lines. Takes some 40 minutes;
+# the progress goes to standard error.
 #
 #   bench/salbp.sh [BUILD_DIR] [DATA_DIR] [salbp_bench options...]
 #
@@ -19,7 +21,8 @@ tabelas=$(mktemp)
 trap 'rm -f "$tabelas"' EXIT
 inicio=$(date -u '+%Y-%m-%d %H:%M UTC')
 carga=$(cut -d' ' -f1-3 /proc/loadavg)
-"$build/bin/salbp_bench" --dados "$dados" "$@" >"$tabelas"
+"$build/bin/salbp_bench" --dados "$dados" --amostras "$build/share/korventa/amostras" "$@" \
+    >"$tabelas"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 compilador=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -30,15 +33,16 @@ tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
     echo "Written by \`bench/salbp.sh\` (program \`bench/salbp_bench.cpp\`); run it again to"
     echo "measure another machine. Benchmarks are measurements, never tests."
     echo
-    echo "- Machine: $cpu, $(nproc) logical processors (the runs use one), load average"
-    echo "  $carga at the start"
+    echo "- Machine: $cpu, $(nproc) logical processors (each table says how many threads"
+    echo "  its runs use), load average $carga at the start"
     echo "- Compiler: $("$compilador" --version | head -1), build type $tipo"
     echo "- Run: $inicio"
     echo
     echo "The balancing runs are the program's own (\`executarBalanceamento\`, seed 3116),"
-    echo "on lines that pass the line verification. The instances are read and converted"
-    echo "exactly as \`korventa-importar\` converts them: every task an operation of class P"
-    echo "in zone 1, so that only the times and the precedences constrain the stations."
+    echo "on lines that pass the line verification, and the exact search is"
+    echo "\`korventa-balancear --exato\`'s (\`balancearExato\`). The instances are read and"
+    echo "converted exactly as \`korventa-importar\` converts them: every task an operation of"
+    echo "class P in zone 1, so that only the times and the precedences constrain the stations."
     echo
     cat "$tabelas"
 } >"$raiz/docs/benchmarks.md"
