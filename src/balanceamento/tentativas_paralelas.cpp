@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -161,8 +162,19 @@ ResultadoExecucao executarEmParalelo(const MotorTentativas& modelo, int numOpera
     }
     ResultadoExecucao resultado = ResultadoExecucao::concluida;
     {
+        // A thread the system refuses (no resources left) is done without: the others take
+        // its trials, and with none at all the caller's thread runs them, before telling
+        // the monitor of them.
         std::vector<std::jthread> threads;
-        for (auto& t : trabalhadores) threads.emplace_back([&q, &t] { trabalhar(q, *t); });
+        threads.reserve(trabalhadores.size());
+        for (auto& t : trabalhadores) {
+            try {
+                threads.emplace_back([&q, &t] { trabalhar(q, *t); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (threads.empty()) trabalhar(q, *trabalhadores.front());
 
         ProgressoBalanceamento progresso;
         progresso.tentativas = tentativas;
