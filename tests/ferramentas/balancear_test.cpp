@@ -343,6 +343,7 @@ TEST_F(Ferramentas, progressoVaiParaOErroSemMudarOJson) {
     ASSERT_EQ(com.codigo, 0) << com.erro;
     EXPECT_EQ(com.saida, sem.saida);
     EXPECT_THAT(com.erro, HasSubstr("tentativa 20 de 20 (100%), melhor: 3 postos"));
+    EXPECT_THAT(com.erro, HasSubstr("3 postos, limite inferior 3: o menor numero possivel"));
 }
 
 // A published instance imported by the tool and balanced by the other: the stations are
@@ -422,6 +423,7 @@ TEST_F(Ferramentas, exatoAchaMenosPostosQueAHeuristicaEProva) {
         balancear("QUATRO.LIN --volume 1 --tempo 10 --tentativas 1 --exato --progresso");
     ASSERT_EQ(e.codigo, 0) << e.erro;
     EXPECT_THAT(e.erro, HasSubstr("exato: 4 postos, minimo provado"));
+    EXPECT_THAT(e.erro, HasSubstr("4 postos, limite inferior 4: o menor numero possivel"));
     const ValorJson j = lerJson(e.saida);
     EXPECT_EQ(j.chaves(), jh.chaves());
     EXPECT_EQ(j.membro("numeroPostos")->inteiro(), 4);

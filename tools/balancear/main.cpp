@@ -15,7 +15,8 @@
 // the same station rules and proves the minimum; the heuristic's stations stay unless it
 // finds fewer (metodo says which). With --limite it stops after that many seconds and
 // gives the best stations found, not proven. With --progresso the trials done are shown on
-// standard error while the run goes on, and the exact search's outcome.
+// standard error while the run goes on, then the exact search's outcome and how far the
+// count may be above the fewest.
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
@@ -298,6 +299,15 @@ int executar(const Argumentos& a) {
                                         std::to_string(e.limiteInferior) + ")")
                       << ", " << e.nos << " postos tentados\n";
         }
+    }
+
+    if (a.progresso) {
+        const int acima = execucao->numeroPostos - b.limiteInferior;
+        std::cerr << static_cast<int>(execucao->numeroPostos) << " postos, limite inferior "
+                  << b.limiteInferior
+                  << (b.otimo ? ": o menor numero possivel"
+                              : ": no maximo " + std::to_string(acima) + " acima do menor")
+                  << "\n";
     }
 
     auto resultado = std::make_unique<ResultadoBalanceamento>();
