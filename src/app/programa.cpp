@@ -2,18 +2,18 @@
 // main menu and leaving.
 #include "app/programa.hpp"
 
-#include "app/fim.hpp"
-#include "app/sistema.hpp"
 #include "balanceamento/parametros_balanceamento.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "cargos/editor_cargos.hpp"
 #include "config/configuracao.hpp"
+#include "estado/sistema.hpp"
 #include "linha/editor_linha.hpp"
+#include "nucleo/fim.hpp"
+#include "nucleo/mensagens.hpp"
 #include "plataforma/plataforma.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/janelas.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
 
@@ -51,15 +51,11 @@ constexpr std::size_t inicioPixels = 4;
 // program with its input/output error; no graphics mode ends it with exit code 1.
 void mostrarAbertura(Sistema& s) {
     auto& p = s.plataforma;
-    plataforma::Arquivo a = plataforma::semArquivo;
-    if (const int erro = p.abrirArquivo("identif.des", plataforma::ModoArquivo::leitura, a)) {
-        erroExecucao(erro);
-    }
-    std::vector<std::uint8_t> bloco(tamanhoImagem);
-    std::size_t lidos = 0;
-    if (const int erro = p.lerArquivo(a, bloco.data(), bloco.size(), lidos)) erroExecucao(erro);
-    if (lidos < bloco.size()) erroExecucao(plataforma::erro::leitura);
-    p.fecharArquivo(a);
+    const plataforma::LeituraArquivo l = p.lerArquivoInteiro("identif.des", tamanhoImagem);
+    if (!l.aberto()) erroExecucao(l.erroAbertura);
+    if (l.erroLeitura != 0) erroExecucao(l.erroLeitura);
+    if (l.bytes.size() < tamanhoImagem) erroExecucao(plataforma::erro::leitura);
+    const std::vector<std::uint8_t>& bloco = l.bytes;
 
     plataforma::Imagem imagem;
     imagem.pixels = std::span<const std::uint8_t>(bloco).subspan(

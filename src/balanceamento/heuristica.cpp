@@ -25,9 +25,9 @@
 // rebuilding of the lists would select.
 #include "balanceamento/heuristica.hpp"
 
-#include "app/sistema.hpp"
 #include "balanceamento/encaixe.hpp"
-#include "telas/mensagens.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
 // The settings screen (screen 2): three yes/no switches and the two balancing defaults.
 #include "config/configuracao.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/teclado.hpp"
 
 #include <array>
@@ -51,7 +51,7 @@ void editarConfiguracao(Sistema& s) {
         if (t != tecla::f1) return;
 
         exibirMensagem(s, campoMensagem, mensagem(27));
-        exibirMensagem(s, campoMensagem, mensagem(gravarConfiguracao(s) ? 35 : 34));
+        exibirMensagem(s, campoMensagem, mensagem(mensagemGravacao(gravarConfiguracao(s))));
         s.plataforma.esperar(1500);
         mostrarMensagemCampo(s, campoMensagem, legenda);
     }

@@ -351,7 +351,7 @@ std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& o
         r += nomesColunas[static_cast<std::size_t>(k)];
     }
     r += '\n';
-    const int n = std::clamp(numOperacoes, 0, maxOperacoesLinha);
+    const int n = std::clamp(numOperacoes, 0, maxOperacoes);
     for (int i = 1; i <= n; ++i) {
         const Operacao& op = ops[static_cast<std::size_t>(i)];
         std::string prec;
@@ -440,7 +440,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
             temCabecalho = true;
             continue;
         }
-        if (n == maxOperacoesLinha) {
+        if (n == maxOperacoes) {
             imp.falhar(reg.linha, 0, {}, "mais de 225 operacoes");
             break;
         }

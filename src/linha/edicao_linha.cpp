@@ -28,7 +28,7 @@ void zerarSobras(Operacao& op) {
 } // namespace
 
 void preencherValidade(TabelaValidade& v, int numOperacoes) {
-    for (int i = 1; i <= maxOperacoesLinha; ++i) {
+    for (int i = 1; i <= maxOperacoes; ++i) {
         ItensValidos& r = linhaValidade(v, i);
         r.item.fill(i <= numOperacoes);
     }
@@ -47,7 +47,7 @@ void preencherValidadeLida(TabelaValidade& v, const LinhaMontagem& linha) {
 }
 
 int ultimaOperacaoUsada(const TabelaValidade& v) {
-    for (int i = maxOperacoesLinha; i >= 1; --i) {
+    for (int i = maxOperacoes; i >= 1; --i) {
         const ItensValidos& r = v[static_cast<std::size_t>(i)];
         for (int k = 1; k < itemPrecedencias; ++k) {
             if (r[k]) return i;
@@ -58,7 +58,7 @@ int ultimaOperacaoUsada(const TabelaValidade& v) {
 
 void inserirOperacao(LinhaMontagem& linha, TabelaValidade& v, int posicao) {
     const int n = linha.numOperacoes;
-    if (posicao < 1 || posicao > n || n >= maxOperacoesLinha) return;
+    if (posicao < 1 || posicao > n || n >= maxOperacoes) return;
     for (int i = 1; i <= n; ++i) {
         Operacao& op = slot(linha, i);
         for (int k = 1; k <= contagem(op); ++k) {

@@ -1,14 +1,14 @@
 #include "linha/editor_linha.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "linha/arquivo_linha.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/verificacao_linha.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
 #include "telas/janelas.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
 
@@ -315,8 +315,7 @@ int EditorLinha::entrada(int& campo) {
 
 void EditorLinha::gravar() {
     exibirMensagem(s_, campoMensagem, mensagem(28));
-    const int r = gravarLinha(s_);
-    mostrarPor(r == linhaGravada ? 34 : r == linhaNaoGravada ? 35 : 36, esperaStatus);
+    mostrarPor(mensagemGravacao(gravarLinha(s_)), esperaStatus);
 }
 
 bool EditorLinha::confirmarSaidaInconsistente() {
@@ -338,9 +337,9 @@ bool EditorLinha::dialogoSaida() {
         return true;
     }
     exibirMensagem(s_, campoMensagem, mensagem(28));
-    const int r = gravarLinha(s_);
-    mostrarPor(r == linhaGravada ? 34 : r == linhaNaoGravada ? 35 : 36, esperaStatus);
-    if (r != linhaGravada) return false;
+    const ResultadoGravacao r = gravarLinha(s_);
+    mostrarPor(mensagemGravacao(r), esperaStatus);
+    if (r != ResultadoGravacao::gravado) return false;
     s_.linhaDisponivel = true;
     return true;
 }
@@ -371,7 +370,7 @@ void EditorLinha::agir(int& t, int campo) {
         mostrarMensagemCampo(s_, campoMensagem, legenda_);
         break;
     case tecla::f5:
-        if (op <= n && n > 0 && n < maxOperacoesLinha && campo > 5) {
+        if (op <= n && n > 0 && n < maxOperacoes && campo > 5) {
             inserirOperacao(linha_, *validade_, op);
             mostrarPagina(r);
         }

@@ -1,6 +1,6 @@
 #include "linha/formato_linha.hpp"
 
-#include "app/bytes.hpp"
+#include "nucleo/bytes.hpp"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ Operacao decodificarOperacao(const std::uint8_t* o) {
 
 std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOperacoes& ops,
                                       int numOperacoes) {
-    const int n = std::clamp(numOperacoes, 0, maxOperacoesLinha);
+    const int n = std::clamp(numOperacoes, 0, maxOperacoes);
     std::vector<std::uint8_t> img(tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
     codificarCabecalhoLinha(c, img.data());
     for (int i = 1; i <= n; ++i) {
@@ -67,10 +67,9 @@ ConteudoLinha lerImagemLinha(std::span<const std::uint8_t> img, TabelaOperacoes&
     r.valido = true;
     r.cabecalho = decodificarCabecalhoLinha(img.data());
     const std::size_t registros = img.size() / tamanhoOperacao; // record 0 is the header
-    const std::size_t n =
-        registros == 0 ? 0 : std::min<std::size_t>(registros - 1, maxOperacoesLinha);
+    const std::size_t n = registros == 0 ? 0 : std::min<std::size_t>(registros - 1, maxOperacoes);
     r.registrosIgnorados = (img.size() % tamanhoOperacao != 0 && img.size() > tamanhoOperacao) ||
-                           (registros > 0 && registros - 1 > maxOperacoesLinha);
+                           (registros > 0 && registros - 1 > maxOperacoes);
     for (std::size_t i = 1; i <= n; ++i) ops[i] = decodificarOperacao(&img[tamanhoOperacao * i]);
     r.numOperacoes = static_cast<int>(n);
     return r;

@@ -12,6 +12,9 @@ namespace korventa {
 
 inline constexpr std::size_t tamanhoCabecalhoLinha = 29;
 inline constexpr std::size_t tamanhoOperacao = 67;
+// The most a reader takes of a .LIN file: the header record, 225 operations, and one byte
+// more to tell that records were left over.
+inline constexpr std::size_t maximoImagemLinha = tamanhoOperacao * (maxOperacoes + 1) + 1;
 
 void codificarCabecalhoLinha(const CabecalhoLinha& c, std::uint8_t* destino); // 29 bytes
 CabecalhoLinha decodificarCabecalhoLinha(const std::uint8_t* origem);         // 29 bytes

@@ -1,8 +1,8 @@
 #include "linha/verificacao_linha.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/campos.hpp"
-#include "telas/mensagens.hpp"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ bool precedenciasValidas(const Operacao& op) {
     const int n = contagem(op);
     for (int k = 1; k <= n; ++k) {
         const int p = precedencia(op, k);
-        if (p < 1 || p > maxOperacoesLinha) return false;
+        if (p < 1 || p > maxOperacoes) return false;
         for (int j = 1; j < k; ++j) {
             if (precedencia(op, j) == p) return false;
         }

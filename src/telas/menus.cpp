@@ -12,7 +12,7 @@ namespace korventa {
 namespace {
 
 // The menus colour option cells on the display only; TelaEspelho keeps the painted colours.
-void colorirCampo(Sistema& s, int n, std::uint8_t atributo) {
+void colorirCampo(ContextoTelas& s, int n, std::uint8_t atributo) {
     const Campo* c = campoAtual(s.telas, n);
     if (c == nullptr) return;
     const CelulasCampo cc = celulasCampo(*c);
@@ -21,7 +21,7 @@ void colorirCampo(Sistema& s, int n, std::uint8_t atributo) {
     atributoVideo(s, cc.linha, cc.coluna, cc.ultima(), atributo);
 }
 
-void colorirOpcoes(Sistema& s) {
+void colorirOpcoes(ContextoTelas& s) {
     for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
         if (campoAtual(s.telas, n)->tipo == '^') colorirCampo(s, n, s.cores[TabelaCores::opcao]);
     }
@@ -29,7 +29,7 @@ void colorirOpcoes(Sistema& s) {
 
 } // namespace
 
-int escolherOpcao(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar) {
+int escolherOpcao(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar) {
     if (inicio < 1 || inicio > s.telas.tabelaCampos.quantidade) return -1;
     std::vector<int> opcoes;
     for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
@@ -59,7 +59,7 @@ int escolherOpcao(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar) 
     return k == teclaEscolher ? atual : -1;
 }
 
-int escolherItem(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar,
+int escolherItem(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar,
                  std::span<const TextoCurto<8>> itens, int porLinha, int linhasPagina) {
     if (itens.empty() || porLinha <= 0 || linhasPagina <= 0 || porLinha > maxCampos ||
         linhasPagina > maxCampos) {

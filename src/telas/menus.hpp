@@ -1,8 +1,8 @@
 // Menus: the '^' fields of the current screen are the options, chosen with a highlight bar.
 #pragma once
 
-#include "app/sistema.hpp"
-#include "app/texto_curto.hpp"
+#include "nucleo/texto_curto.hpp"
+#include "telas/contexto.hpp"
 
 #include <span>
 
@@ -10,11 +10,11 @@ namespace korventa {
 
 // The option chosen (1..number of options) with `teclaEscolher`, or -1 for `teclaCancelar`
 // or a start option outside the options.
-int escolherOpcao(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar);
+int escolherOpcao(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar);
 
 // One of `itens`, shown a page of K x R at a time in the screen's '^' fields (K per row):
 // the item's number in the whole list, or -1.
-int escolherItem(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar,
+int escolherItem(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar,
                  std::span<const TextoCurto<8>> itens, int porLinha, int linhasPagina);
 
 } // namespace korventa

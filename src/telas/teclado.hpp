@@ -5,7 +5,7 @@
 // told from an extended key with the same code.
 #pragma once
 
-#include "app/sistema.hpp"
+#include "telas/contexto.hpp"
 
 #include <initializer_list>
 
@@ -50,18 +50,18 @@ inline constexpr int ctrlHome = 247;
 ConjuntoTeclas conjunto(std::initializer_list<int> codigos);
 
 // The next key, waiting for one.
-int lerTecla(Sistema& s);
+int lerTecla(ContextoTelas& s);
 // The next key if one is waiting, otherwise 0; never waits.
-int testarTecla(Sistema& s);
+int testarTecla(ContextoTelas& s);
 // Takes the next key if one was pressed and answers whether it was F10. Another key is
 // consumed and lost.
-bool teclaF10(Sistema& s);
+bool teclaF10(ContextoTelas& s);
 // Reads keys until S, s, N or n and answers 'S' or 'N'. Shows nothing by itself.
-char lerSimNao(Sistema& s);
+char lerSimNao(ContextoTelas& s);
 // Waits until a key is pressed, leaving it unread.
-void aguardarTeclaPressionada(Sistema& s);
+void aguardarTeclaPressionada(ContextoTelas& s);
 
 // The printer is ready when it is selected and has paper (the port is read twice).
-bool impressoraPronta(Sistema& s);
+bool impressoraPronta(ContextoTelas& s);
 
 } // namespace korventa

@@ -4,7 +4,7 @@
 // much of the rest are keys, the keys, and the operations to run over the library. The run
 // ends when the operations are done, when a key wait finds the keys exhausted, or when the
 // window unit's error screen ends the program.
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/telas.hpp"
 

@@ -5,8 +5,8 @@
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 
-#include "app/bytes.hpp"
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/bytes.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST_F(ArquivoLinha, TresOperacoesEm268BytesLidasIguais) {
     l.lista(3, {1, 2});
     l.linha->cabecalho = {15, 3, 95, TextoCurto<25>("ENG. RUI")};
     usar(l);
-    ASSERT_EQ(gravarLinha(s), linhaGravada);
+    ASSERT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
     const Bytes b = ler("MONT01.LIN");
     ASSERT_EQ(b.size(), 268u);
     EXPECT_EQ(b, imagemGravacao(s.linha));
@@ -97,11 +97,11 @@ TEST_F(ArquivoLinha, EspacoLivreTestadoAntesDeEscrever) {
     escrever("MONT01.LIN", Bytes(29, 7));
     p.definirEspacoLivre(1400);
     EXPECT_FALSE(espacoSuficiente(s));
-    EXPECT_EQ(gravarLinha(s), linhaSemEspaco);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::semEspaco);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     p.definirEspacoLivre(1408, p.agora());
     EXPECT_TRUE(espacoSuficiente(s));
-    EXPECT_EQ(gravarLinha(s), linhaGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
     EXPECT_EQ(ler("MONT01.LIN").size(), 67u * 11);
 }
 
@@ -110,10 +110,10 @@ TEST_F(ArquivoLinha, FalhasDeGravacaoDeixamOArquivoAntigo) {
     usar(l);
     escrever("MONT01.LIN", Bytes(29, 7));
     p.falharCriacao("MONT01.LIN");
-    EXPECT_EQ(gravarLinha(s), linhaNaoGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::naoGravado);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     p.falharEscrita("MONT01.LIN");
-    EXPECT_EQ(gravarLinha(s), linhaNaoGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::naoGravado);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "MONT01.LIN");
 }
@@ -142,8 +142,8 @@ struct ArquivoRuim {
 };
 
 Bytes comOperacoes(int n) {
-    teste::LinhaTeste l(std::min(n, maxOperacoesLinha));
-    Bytes b = imagemLinha(l.linha->cabecalho, l.linha->operacoes, std::min(n, maxOperacoesLinha));
+    teste::LinhaTeste l(std::min(n, maxOperacoes));
+    Bytes b = imagemLinha(l.linha->cabecalho, l.linha->operacoes, std::min(n, maxOperacoes));
     while (static_cast<int>(b.size()) < 67 * (n + 1)) {
         b.insert(b.end(), b.end() - 67, b.end());
     }

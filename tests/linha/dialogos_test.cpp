@@ -4,7 +4,7 @@
 #include "linha/editor_linha.hpp"
 #include "linhas_teste.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/telas.hpp"
 

@@ -2,7 +2,7 @@
 // schedule, injections and the end of a run.
 #include "plataforma/memoria/memoria.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@ protected:
         mostrarTela(s, 1);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Campos, EscreverFormataECorta) {
@@ -362,7 +362,7 @@ TEST(Teclado, ImpressoraLeAPortaDuasVezes) {
         {0x10, 0x10, true}, {0x10, 0x30, false}, {0x00, 0x10, false}, {0x30, 0x00, true}};
     for (const Caso& c : casos) {
         PortaOscilante p;
-        Sistema s(p);
+        ContextoTelas s(p);
         p.leituras = {c.primeira, c.segunda};
         EXPECT_EQ(impressoraPronta(s), c.pronta) << int(c.primeira) << " " << int(c.segunda);
         EXPECT_TRUE(p.leituras.empty());

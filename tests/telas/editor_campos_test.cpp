@@ -145,7 +145,7 @@ protected:
                          s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].comprimento);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 struct CasoTexto {
@@ -430,7 +430,7 @@ protected:
         mostrarTela(s, 1);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Formulario, TabNoUltimoEditavelPassaPeloCampoDeSaidaEVoltaAoPrimeiro) {

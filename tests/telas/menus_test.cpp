@@ -32,7 +32,7 @@ protected:
         return n;
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Menu, EscolherOpcao) {
@@ -111,7 +111,7 @@ protected:
         return a.atributo(5 + 12 * ((p - 1) % 4), 3 + (p - 1) / 4);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Itens, TrintaItensEmDuasPaginas) {

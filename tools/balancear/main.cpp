@@ -136,7 +136,7 @@ Configuracao lerConfiguracao() {
 int lerLinha(const std::string& nome, LinhaMontagem& linha) {
     std::ifstream f(nome, std::ios::binary);
     // The header record, 225 operations, and a byte more to tell that records are left over.
-    std::string bytes(tamanhoOperacao * (maxOperacoesLinha + 1) + 1, '\0');
+    std::string bytes(tamanhoOperacao * (maxOperacoes + 1) + 1, '\0');
     if (f) f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!f && !f.eof()) {
         std::cerr << nome << ": nao foi possivel ler o arquivo\n";

@@ -115,7 +115,7 @@ bool lerNumeroTarefas(std::string_view s, int linha, int& n, std::string& erro) 
         erro = naLinha(linha, "a instancia nao tem tarefas");
         return false;
     }
-    if (v > maxOperacoesLinha) {
+    if (v > maxOperacoes) {
         erro = naLinha(linha,
                        std::to_string(v) + " tarefas: uma linha comporta no maximo 225 operacoes");
         return false;
@@ -357,7 +357,7 @@ ResultadoMontagem montarLinha(const Instancia& inst, std::string_view usuario,
         r.erro = inst.erro;
         return r;
     }
-    if (n < 1 || n > maxOperacoesLinha || static_cast<int>(inst.tempos.size()) != n) {
+    if (n < 1 || n > maxOperacoes || static_cast<int>(inst.tempos.size()) != n) {
         r.erro = std::to_string(n) + " tarefas: uma linha comporta de 1 a 225 operacoes";
         return r;
     }

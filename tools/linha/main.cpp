@@ -51,7 +51,7 @@ int uso(const std::string& detalhe = {}) {
 bool lerLinha(const std::string& nome, LinhaMontagem& linha) {
     std::string bytes;
     // The header record, 225 operations, and a byte more to tell that records are left over.
-    if (!ferramentas::lerArquivo(nome, tamanhoOperacao * (maxOperacoesLinha + 1) + 1, bytes)) {
+    if (!ferramentas::lerArquivo(nome, tamanhoOperacao * (maxOperacoes + 1) + 1, bytes)) {
         std::cerr << nome << ": nao foi possivel ler o arquivo\n";
         return false;
     }

@@ -33,7 +33,7 @@ void acrescentarCelula(std::string& s, std::uint8_t c) {
 bool pintarTela(std::span<const std::uint8_t> biblioteca, int n, int topo, int esquerda,
                 const TabelaCores& cores, Vista& vista, std::string& erro) {
     plataforma::PlataformaMemoria p;
-    Sistema s(p);
+    ContextoTelas s(p);
     s.cores = cores;
     const int telas = carregarBiblioteca(s, biblioteca);
     if (n < 1 || n > telas) {

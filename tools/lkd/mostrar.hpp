@@ -5,8 +5,8 @@
 
 #include "fonte.hpp"
 
-#include "app/sistema.hpp"
 #include "plataforma/plataforma.hpp"
+#include "telas/contexto.hpp"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "plataforma/memoria/memoria.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 #include "plataforma/cp437.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "telas/mensagens.hpp"
+#include "nucleo/mensagens.hpp"
 
-#include "app/tabela.hpp"
+#include "nucleo/tabela.hpp"
 
 namespace korventa {
 

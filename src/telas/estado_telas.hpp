@@ -3,7 +3,7 @@
 // and the windows.
 #pragma once
 
-#include "app/tabela.hpp"
+#include "nucleo/tabela.hpp"
 #include "plataforma/plataforma.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 // Program-wide state: the flags and colours a run starts with, today's date and the date
 // checks every date field uses.
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <gtest/gtest.h>

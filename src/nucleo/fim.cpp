@@ -1,4 +1,4 @@
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,6 @@ bool terminando = false;
     } guarda;
     rotinaAtual(contextoAtual, codigo, erro);
     std::_Exit(codigo); // returning is a fault of the routine
-
 }
 } // namespace
 
@@ -36,7 +35,11 @@ void instalarRotinaFim(RotinaFim rotina, void* contexto) {
     terminando = false;
 }
 
-void terminarPrograma(int codigo) { encerrar(codigo, false); }
-void erroExecucao(int codigo) { encerrar(codigo, true); }
+void terminarPrograma(int codigo) {
+    encerrar(codigo, false);
+}
+void erroExecucao(int codigo) {
+    encerrar(codigo, true);
+}
 
 } // namespace korventa

@@ -5,9 +5,9 @@
 // first bit below the significand, which those 48 bits hold exactly, so keeping the lower
 // bits as a sticky bit could never change a result: the dropped reading and the exact one
 // give the same numbers, and the cheaper one is used.
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // Real48: the encoding, the edge cases of the arithmetic and the conversions, and a
 // randomised comparison of every operation with an exact model written here from the
 // format's definition (wide integers and exact decimals; nothing of the code under test).
-#include "app/fim.hpp"
-#include "app/real48.hpp"
+#include "nucleo/fim.hpp"
+#include "nucleo/real48.hpp"
 
 #include <gtest/gtest.h>
 
