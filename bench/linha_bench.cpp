@@ -2,7 +2,7 @@
 // make the satisfaction passes work hardest (numbered against the order of the chain, so
 // that each pass frees a single operation) or least.
 #include "linha/csv_linha.hpp"
-#include "linha/edicao_linha.hpp"
+#include "linha/editor_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 
 #include "estado/sistema.hpp"

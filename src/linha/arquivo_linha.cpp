@@ -107,24 +107,6 @@ std::string removerBrancos(std::string_view texto) {
     return r;
 }
 
-std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
-    CabecalhoLinha cab = linha.cabecalho;
-    cab.usuario = TextoCurto<25>(linha.cabecalho.usuario.vista());
-    auto ops = std::make_unique<TabelaOperacoes>();
-    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
-    for (int i = 1; i <= n; ++i) {
-        const Operacao& o = linha.operacoes[static_cast<std::size_t>(i)];
-        Operacao& c = (*ops)[static_cast<std::size_t>(i)];
-        c = o;
-        c.descricao = TextoCurto<35>(o.descricao.vista());
-        c.classe = TextoCurto<2>(o.classe.vista());
-        for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
-             ++k) {
-            c.precedencias[static_cast<std::size_t>(k)] = 0;
-        }
-    }
-    return imagemLinha(cab, *ops, n);
-}
 
 namespace {
 

@@ -37,10 +37,6 @@ void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& li
 // The text without any blank.
 std::string removerBrancos(std::string_view texto);
 
-// The bytes gravarLinha writes: the line's .LIN image, with zeros in every byte that
-// carries no meaning (the filler, string bytes past their length, predecessor entries past
-// the count), so that a saved line holds only what the line says.
-std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha);
 
 // Window 18 over the line names of a directory: true when one was picked, which is then
 // in nomeLinha. A directory without line files waits for ESC.

@@ -19,6 +19,24 @@
 namespace korventa {
 
 namespace {
+constexpr int campoMensagemLinha = 141;
+}
+
+int verificarLinha(Sistema& s, const TabelaValidade& v, int& pagina, bool& redesenhar) {
+    const int paginaAntes = pagina;
+    exibirMensagem(s, campoMensagemLinha, mensagem(21));
+    const ResultadoVerificacao r = analisarLinha(s.linha, v);
+    exibirMensagem(s, campoMensagemLinha, r.texto);
+    const bool precedencias =
+        r.achado == Achado::semPrecedenciaSatisfeita || r.achado == Achado::operacaoImplicita;
+    s.plataforma.esperar(precedencias ? 3000 : 1500);
+    const int campo = campoVerificacao(r);
+    if (campo != 0) pagina = paginaOperacao(r.operacao);
+    if (pagina != paginaAntes) redesenhar = true;
+    return campo;
+}
+
+namespace {
 
 constexpr int telaLinha = 3;
 constexpr int telaVisaoPrecedencias = 4;

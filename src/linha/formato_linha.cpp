@@ -3,6 +3,7 @@
 #include "nucleo/bytes.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace korventa {
 
@@ -73,6 +74,25 @@ ConteudoLinha lerImagemLinha(std::span<const std::uint8_t> img, TabelaOperacoes&
     for (std::size_t i = 1; i <= n; ++i) ops[i] = decodificarOperacao(&img[tamanhoOperacao * i]);
     r.numOperacoes = static_cast<int>(n);
     return r;
+}
+
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
+    CabecalhoLinha cab = linha.cabecalho;
+    cab.usuario = TextoCurto<25>(linha.cabecalho.usuario.vista());
+    auto ops = std::make_unique<TabelaOperacoes>();
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    for (int i = 1; i <= n; ++i) {
+        const Operacao& o = linha.operacoes[static_cast<std::size_t>(i)];
+        Operacao& c = (*ops)[static_cast<std::size_t>(i)];
+        c = o;
+        c.descricao = TextoCurto<35>(o.descricao.vista());
+        c.classe = TextoCurto<2>(o.classe.vista());
+        for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
+             ++k) {
+            c.precedencias[static_cast<std::size_t>(k)] = 0;
+        }
+    }
+    return imagemLinha(cab, *ops, n);
 }
 
 } // namespace korventa

@@ -39,4 +39,9 @@ struct ConteudoLinha {
 // Fills the slots 1..numOperacoes of `ops`; the other slots are left as they were.
 ConteudoLinha lerImagemLinha(std::span<const std::uint8_t> imagem, TabelaOperacoes& ops);
 
+// The bytes a saved line is written as: the line's .LIN image, with zeros in every byte that
+// carries no meaning (the filler, string bytes past their length, predecessor entries past
+// the count), so that a saved line holds only what the line says.
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha);
+
 } // namespace korventa

@@ -1,8 +1,6 @@
 #include "linha/verificacao_linha.hpp"
 
-#include "estado/sistema.hpp"
 #include "nucleo/mensagens.hpp"
-#include "telas/campos.hpp"
 
 #include <algorithm>
 
@@ -10,7 +8,6 @@ namespace korventa {
 
 namespace {
 
-constexpr int campoMensagemLinha = 141;
 constexpr std::size_t maximoTexto = 74;
 
 const Operacao& operacao(const LinhaMontagem& l, int i) {
@@ -213,18 +210,5 @@ int campoVerificacao(const ResultadoVerificacao& r) {
                                                  : campoItem(linha, itemDescricao);
 }
 
-int verificarLinha(Sistema& s, const TabelaValidade& v, int& pagina, bool& redesenhar) {
-    const int paginaAntes = pagina;
-    exibirMensagem(s, campoMensagemLinha, mensagem(21));
-    const ResultadoVerificacao r = analisarLinha(s.linha, v);
-    exibirMensagem(s, campoMensagemLinha, r.texto);
-    const bool precedencias =
-        r.achado == Achado::semPrecedenciaSatisfeita || r.achado == Achado::operacaoImplicita;
-    s.plataforma.esperar(precedencias ? 3000 : 1500);
-    const int campo = campoVerificacao(r);
-    if (campo != 0) pagina = paginaOperacao(r.operacao);
-    if (pagina != paginaAntes) redesenhar = true;
-    return campo;
-}
 
 } // namespace korventa

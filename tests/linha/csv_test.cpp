@@ -1,5 +1,5 @@
 // The CSV form of a line: what it writes, what it reads back, and what it refuses.
-#include "linha/arquivo_linha.hpp"
+#include "linha/formato_linha.hpp"
 #include "linha/csv_linha.hpp"
 #include "linhas_teste.hpp"
 

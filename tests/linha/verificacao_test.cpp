@@ -1,5 +1,6 @@
 // The verification of a line: which operation and item it names, with the exact text the
 // user reads and the screen-3 field the cursor goes to.
+#include "linha/editor_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 

@@ -16,17 +16,19 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
+#include "comum/arquivos.hpp"
 #include "config/configuracao.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"
 #include "linha/verificacao_linha.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
 #include <unistd.h>
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -111,52 +113,15 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
 
 // KORVENTA.CNF of the current directory, matched without regard to case as the program
 // matches it; the defaults when there is none or it is cut short.
-Configuracao lerConfiguracao() {
-    namespace fs = std::filesystem;
-    std::string nome = nomeArquivoConfiguracao;
-    if (std::error_code e; !fs::exists(nome, e)) {
-        for (const fs::directory_entry& d : fs::directory_iterator(".", e)) {
-            std::string n = d.path().filename().string();
-            for (char& c : n) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-            if (n == nomeArquivoConfiguracao) {
-                nome = d.path().string();
-                break;
-            }
-        }
+Configuracao lerConfiguracao(plataforma::Plataforma& p) {
+    const plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(nomeArquivoConfiguracao, tamanhoConfiguracao);
+    if (!l.aberto() || l.erroLeitura != 0 || l.bytes.size() < tamanhoConfiguracao) {
+        return Configuracao{};
     }
     std::array<std::uint8_t, tamanhoConfiguracao> b{};
-    std::ifstream f(nome, std::ios::binary);
-    if (!f) return Configuracao{};
-    f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (f.gcount() != static_cast<std::streamsize>(b.size())) return Configuracao{};
+    std::copy_n(l.bytes.begin(), b.size(), b.begin());
     return decodificarConfiguracao(b);
-}
-
-// The .LIN file into `linha`: 0, or the exit code with the reason said.
-int lerLinha(const std::string& nome, LinhaMontagem& linha) {
-    std::ifstream f(nome, std::ios::binary);
-    // The header record, 225 operations, and a byte more to tell that records are left over.
-    std::string bytes(tamanhoOperacao * (maxOperacoes + 1) + 1, '\0');
-    if (f) f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f && !f.eof()) {
-        std::cerr << nome << ": nao foi possivel ler o arquivo\n";
-        return codigoIlegivel;
-    }
-    bytes.resize(static_cast<std::size_t>(f.gcount()));
-    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                               bytes.size());
-    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
-    if (!c.valido) {
-        std::cerr << nome << ": menor que o cabecalho de 29 bytes, nao e uma linha\n";
-        return codigoIlegivel;
-    }
-    if (c.registrosIgnorados) {
-        std::cerr << nome << ": aviso: registros alem da operacao " << c.numOperacoes
-                  << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
-    }
-    linha.cabecalho = c.cabecalho;
-    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
-    return 0;
 }
 
 constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
@@ -215,11 +180,12 @@ std::string nomeSemExtensao(const std::string& caminho) {
 }
 
 int executar(const Argumentos& a) {
+    plataforma::PlataformaMemoria p;
     auto linha = std::make_unique<LinhaMontagem>();
-    if (const int c = lerLinha(a.arquivo, *linha); c != 0) return c;
+    if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
 
-    const Configuracao cfg = lerConfiguracao();
+    const Configuracao cfg = lerConfiguracao(p);
     ParametrosBalanceamento par;
     par.volumeProducao = *a.volume;
     par.tempoDisponivel = a.tempo.value_or(cfg.tempoDisponivel);

@@ -14,11 +14,8 @@
 #include "comum/arquivos.hpp"
 #include "importar/importacao.hpp"
 #include "linha/formato_linha.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -48,7 +45,7 @@ std::string nomeArquivo(const std::string& caminho) {
     return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
-int importar(const std::string& entrada, std::string saida) {
+int importar(plataforma::Plataforma& p, const std::string& entrada, std::string saida) {
     if (saida.empty()) {
         const std::string nome = importacao::nomeLinhaDe(entrada);
         if (nome.empty()) {
@@ -65,8 +62,7 @@ int importar(const std::string& entrada, std::string saida) {
         }
     }
     std::string texto;
-    if (!ferramentas::lerArquivo(entrada, maximoEntrada + 1, texto)) {
-        std::cerr << entrada << ": nao foi possivel ler o arquivo\n";
+    if (!ferramentas::lerArquivo(p, entrada, maximoEntrada + 1, texto, std::cerr)) {
         return codigoIlegivel;
     }
     if (texto.size() > maximoEntrada) {
@@ -95,10 +91,7 @@ int importar(const std::string& entrada, std::string saida) {
 
     const std::vector<std::uint8_t> imagem =
         imagemLinha(linha->cabecalho, linha->operacoes, linha->numOperacoes);
-    if (!ferramentas::gravarArquivo(saida, imagem.data(), imagem.size())) {
-        std::cerr << saida << ": nao foi possivel gravar\n";
-        return codigoNaoGravada;
-    }
+    if (!ferramentas::gravarArquivo(p, saida, imagem, std::cerr)) return codigoNaoGravada;
     int precedencias = 0;
     for (int i = 1; i <= linha->numOperacoes; ++i)
         precedencias += linha->operacoes[static_cast<std::size_t>(i)].numPrecedencias;
@@ -121,7 +114,8 @@ int main(int argc, char** argv) {
     for (const std::string& s : a) {
         if (s.size() > 1 && s[0] == '-') return uso("opcao desconhecida " + s);
     }
-    if (a.size() == 1) return importar(a[0], {});
-    if (a.size() == 2) return importar(a[0], a[1]);
+    plataforma::PlataformaMemoria p;
+    if (a.size() == 1) return importar(p, a[0], {});
+    if (a.size() == 2) return importar(p, a[0], a[1]);
     return uso(a.empty() ? "falta o arquivo de entrada" : "argumentos demais");
 }

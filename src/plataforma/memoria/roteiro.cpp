@@ -1,4 +1,5 @@
 #include "plataforma/memoria/roteiro.hpp"
+#include "plataforma/teclas.hpp"
 
 #include "plataforma/cp437.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -17,17 +18,23 @@ struct NomeTecla {
     int codigo;
 };
 
-// The DOS codes: ordinary keys their character, extended keys scan code | 80h.
+// The names a script gives the keys.
 // clang-format off
 constexpr std::array<NomeTecla, 39> teclas{{
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"S-Tab", 143}, {"BS", 8},
-    {"Up", 200}, {"Down", 208}, {"Left", 203}, {"Right", 205},
-    {"Home", 199}, {"End", 207}, {"PgUp", 201}, {"PgDn", 209}, {"Ins", 210}, {"Del", 211},
-    {"F1", 187}, {"F2", 188}, {"F3", 189}, {"F4", 190}, {"F5", 191},
-    {"F6", 192}, {"F7", 193}, {"F8", 194}, {"F9", 195}, {"F10", 196},
-    {"C-F1", 222}, {"C-F2", 223}, {"C-F3", 224}, {"C-F4", 225}, {"C-F5", 226},
-    {"C-F6", 227}, {"C-F7", 228}, {"C-F8", 229}, {"C-F9", 230}, {"C-F10", 231},
-    {"C-PgUp", 132}, {"C-PgDn", 246}, {"C-Home", 247}, {"C-End", 245},
+    {"Enter", tecla::enter}, {"Esc", tecla::esc}, {"Tab", tecla::tab},
+    {"S-Tab", tecla::shiftTab}, {"BS", tecla::backspace},
+    {"Up", tecla::cima}, {"Down", tecla::baixo}, {"Left", tecla::esquerda},
+    {"Right", tecla::direita}, {"Home", tecla::home}, {"End", tecla::end},
+    {"PgUp", tecla::pgUp}, {"PgDn", tecla::pgDn}, {"Ins", tecla::ins}, {"Del", tecla::del},
+    {"F1", tecla::f1}, {"F2", tecla::f2}, {"F3", tecla::f3}, {"F4", tecla::f4},
+    {"F5", tecla::f5}, {"F6", tecla::f6}, {"F7", tecla::f7}, {"F8", tecla::f8},
+    {"F9", tecla::f9}, {"F10", tecla::f10},
+    {"C-F1", tecla::ctrlF1}, {"C-F2", tecla::ctrlF1 + 1}, {"C-F3", tecla::ctrlF1 + 2},
+    {"C-F4", tecla::ctrlF1 + 3}, {"C-F5", tecla::ctrlF1 + 4}, {"C-F6", tecla::ctrlF1 + 5},
+    {"C-F7", tecla::ctrlF1 + 6}, {"C-F8", tecla::ctrlF1 + 7}, {"C-F9", tecla::ctrlF1 + 8},
+    {"C-F10", tecla::ctrlF10},
+    {"C-PgUp", tecla::ctrlPgUp}, {"C-PgDn", tecla::ctrlPgDn}, {"C-Home", tecla::ctrlHome},
+    {"C-End", tecla::ctrlEnd},
 }};
 // clang-format on
 
