@@ -28,6 +28,7 @@
 #include "balanceamento/encaixe.hpp"
 #include "estado/sistema.hpp"
 #include "nucleo/mensagens.hpp"
+#include "nucleo/texto.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -133,13 +134,6 @@ struct Sucessores {
         }
     }
 };
-
-// An operation number right-aligned in 3 characters, as the line messages write it.
-std::string numero3(int n) {
-    std::string s = std::to_string(n);
-    if (s.size() < 3) s.insert(0, 3 - s.size(), ' ');
-    return s;
-}
 
 void recusar(RecusaLinha& recusa, MotivoRecusa motivo, int operacao, const std::string& texto) {
     recusa.motivo = motivo;

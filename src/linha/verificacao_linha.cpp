@@ -1,6 +1,7 @@
 #include "linha/verificacao_linha.hpp"
 
 #include "nucleo/mensagens.hpp"
+#include "nucleo/texto.hpp"
 
 #include <algorithm>
 
@@ -18,13 +19,6 @@ int contagem(const Operacao& op) {
 }
 int precedencia(const Operacao& op, int k) {
     return op.precedencias[static_cast<std::size_t>(k)];
-}
-
-// An operation number right-aligned in 3 characters.
-std::string numero3(int n) {
-    std::string t = std::to_string(n);
-    if (t.size() < 3) t.insert(0, 3 - t.size(), ' ');
-    return t;
 }
 
 std::string cortado(std::string t) {
@@ -209,6 +203,5 @@ int campoVerificacao(const ResultadoVerificacao& r) {
     return r.achado == Achado::itemInconsistente ? campoItem(linha, r.item)
                                                  : campoItem(linha, itemDescricao);
 }
-
 
 } // namespace korventa

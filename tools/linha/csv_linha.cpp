@@ -1,5 +1,6 @@
 #include "linha/csv_linha.hpp"
 
+#include "nucleo/texto.hpp"
 #include "plataforma/cp437.hpp"
 
 #include <algorithm>
@@ -157,13 +158,6 @@ std::string_view aparado(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-bool iguaisSemCaixa(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto m = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return m(x) == m(y);
-           });
 }
 
 bool registroVazio(const Registro& r) {

@@ -1,5 +1,7 @@
 #include "plataforma/memoria/memoria.hpp"
 
+#include "nucleo/texto.hpp"
+
 #include "nucleo/fim.hpp"
 #include "plataforma/cp437.hpp"
 
@@ -9,15 +11,6 @@
 namespace korventa::plataforma {
 
 namespace {
-
-bool iguaisSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (minuscula(a[i]) != minuscula(b[i])) return false;
-    }
-    return true;
-}
 
 void acrescentarHex(std::string& s, std::uint8_t b) {
     static constexpr char digitos[] = "0123456789ABCDEF";

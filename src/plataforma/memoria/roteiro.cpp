@@ -1,6 +1,8 @@
 #include "plataforma/memoria/roteiro.hpp"
 #include "plataforma/teclas.hpp"
 
+#include "nucleo/texto.hpp"
+
 #include "plataforma/cp437.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
@@ -37,15 +39,6 @@ constexpr std::array<NomeTecla, 39> teclas{{
     {"C-End", tecla::ctrlEnd},
 }};
 // clang-format on
-
-bool iguais(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto m = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (m(a[i]) != m(b[i])) return false;
-    }
-    return true;
-}
 
 bool lerNumero(std::string_view s, std::uint64_t maximo, std::uint64_t& valor) {
     if (s.empty()) return false;
@@ -226,7 +219,7 @@ private:
 
 int codigoTecla(std::string_view nome) {
     for (const NomeTecla& t : teclas) {
-        if (iguais(t.nome, nome)) return t.codigo;
+        if (iguaisSemCaixa(t.nome, nome)) return t.codigo;
     }
     return -1;
 }
