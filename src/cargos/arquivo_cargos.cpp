@@ -77,7 +77,7 @@ ResultadoGravacao gravarCargos(Sistema& s) {
 
 int procurarCargo(const Sistema& s, std::uint16_t codigo) {
     for (int i = 1; i <= s.listaCargos.quantidade; ++i) {
-        if (s.listaCargos.cargos[static_cast<std::size_t>(i)].codigo == codigo) return i;
+        if (s.listaCargos.cargos[i].codigo == codigo) return i;
     }
     return 0;
 }

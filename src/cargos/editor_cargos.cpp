@@ -58,7 +58,7 @@ private:
     int legenda_ = legendaGravar;
     bool repintar_ = false;
 
-    Cargo& cargo(int i) { return lista_.cargos[static_cast<std::size_t>(i)]; }
+    Cargo& cargo(int i) { return lista_.cargos[i]; }
     Marca& marca(int i) { return marcas_[static_cast<std::size_t>(i)]; }
     int entrada(int linha) const { return linhasPagina * (pagina_ - 1) + linha; }
 

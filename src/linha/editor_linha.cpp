@@ -118,7 +118,7 @@ private:
     bool redesenharCabecalho_ = false;
     bool redesenharPagina_ = false;
 
-    Operacao& operacao(int i) { return linha_.operacoes[static_cast<std::size_t>(i)]; }
+    Operacao& operacao(int i) { return linha_.operacoes[i]; }
     ItensValidos& validade(int i) { return (*validade_)[static_cast<std::size_t>(i)]; }
     int operacaoDaLinha(int r) const { return (pagina_ - 1) * linhasPaginaLinha + r; }
     int numOperacoes() const { return linha_.numOperacoes; }
@@ -225,7 +225,7 @@ void EditorLinha::janelaPrecedencias(int i) {
     ABRIR(s_, janelaPrecedenciasOperacao);
     const int n = std::min<int>(op.numPrecedencias, maxPrecedencias);
     for (int k = 1; k <= n; ++k) {
-        escreverCampo(s_, k, op.precedencias[static_cast<std::size_t>(k)]);
+        escreverCampo(s_, k, op.precedencias[k]);
     }
     std::array<std::uint8_t, maxPrecedencias> lista{};
     int lidas = 0;
@@ -246,8 +246,7 @@ void EditorLinha::janelaPrecedencias(int i) {
         campo = ruim;
     }
     for (int k = 1; k <= maxPrecedencias; ++k) {
-        op.precedencias[static_cast<std::size_t>(k)] =
-            k <= lidas ? lista[static_cast<std::size_t>(k - 1)] : 0;
+        op.precedencias[k] = k <= lidas ? lista[static_cast<std::size_t>(k - 1)] : 0;
     }
     op.numPrecedencias = static_cast<std::uint8_t>(lidas);
     ConjuntoCampos todos;
@@ -282,7 +281,7 @@ void EditorLinha::visaoPrecedencias() {
             const Operacao& op = operacao(i);
             const int base = baseVisao(i - primeira + 1);
             for (int k = 1; k <= std::min<int>(op.numPrecedencias, maxPrecedencias); ++k) {
-                escreverCampo(s_, base + k, op.precedencias[static_cast<std::size_t>(k)]);
+                escreverCampo(s_, base + k, op.precedencias[k]);
             }
         }
         mostrada = pagina_;

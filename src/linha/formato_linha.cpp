@@ -56,8 +56,7 @@ std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOpera
     std::vector<std::uint8_t> img(tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
     codificarCabecalhoLinha(c, img.data());
     for (int i = 1; i <= n; ++i) {
-        codificarOperacao(ops[static_cast<std::size_t>(i)],
-                          &img[tamanhoOperacao * static_cast<std::size_t>(i)]);
+        codificarOperacao(ops[i], &img[tamanhoOperacao * static_cast<std::size_t>(i)]);
     }
     return img;
 }
@@ -82,14 +81,14 @@ std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
     auto ops = std::make_unique<TabelaOperacoes>();
     const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
     for (int i = 1; i <= n; ++i) {
-        const Operacao& o = linha.operacoes[static_cast<std::size_t>(i)];
-        Operacao& c = (*ops)[static_cast<std::size_t>(i)];
+        const Operacao& o = linha.operacoes[i];
+        Operacao& c = (*ops)[i];
         c = o;
         c.descricao = TextoCurto<35>(o.descricao.vista());
         c.classe = TextoCurto<2>(o.classe.vista());
         for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
              ++k) {
-            c.precedencias[static_cast<std::size_t>(k)] = 0;
+            c.precedencias[k] = 0;
         }
     }
     return imagemLinha(cab, *ops, n);

@@ -12,13 +12,13 @@ namespace {
 constexpr std::size_t maximoTexto = 74;
 
 const Operacao& operacao(const LinhaMontagem& l, int i) {
-    return l.operacoes[static_cast<std::size_t>(i)];
+    return l.operacoes[i];
 }
 int contagem(const Operacao& op) {
     return std::min<int>(op.numPrecedencias, maxPrecedencias);
 }
 int precedencia(const Operacao& op, int k) {
-    return op.precedencias[static_cast<std::size_t>(k)];
+    return op.precedencias[k];
 }
 
 std::string cortado(std::string t) {

@@ -263,8 +263,7 @@ void mostrarTela(ContextoTelas& s, int n) {
     if (temCampos) {
         const int quantos = contarCampos(t.biblioteca, posicaoCampos, maxCampos);
         for (int i = 0; i < quantos; ++i) {
-            t.tabelaCampos.campos[static_cast<std::size_t>(i + 1)] =
-                campoBiblioteca(t.biblioteca, posicaoCampos, i);
+            t.tabelaCampos.campos[i + 1] = campoBiblioteca(t.biblioteca, posicaoCampos, i);
         }
         t.tabelaCampos.quantidade = static_cast<std::uint16_t>(quantos);
     }

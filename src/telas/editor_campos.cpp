@@ -161,7 +161,7 @@ int editarPorTipo(ContextoTelas& s, int f) {
 
 bool algumCampo(const TabelaCampos& t, bool (*criterio)(std::uint8_t)) {
     for (int f = 1; f <= t.quantidade; ++f) {
-        if (criterio(t.campos[static_cast<std::size_t>(f)].tipo)) return true;
+        if (criterio(t.campos[f].tipo)) return true;
     }
     return false;
 }
@@ -183,7 +183,7 @@ void prepararLaco(ContextoTelas& s, const ConjuntoTeclas& teclasSaida) {
 }
 
 const Campo& campoDe(const TabelaCampos& t, int f) {
-    return t.campos[static_cast<std::size_t>(f)];
+    return t.campos[f];
 }
 
 // The nearest first column to `coluna` among the editable fields primeiro..ultimo on

@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 10> textosErro{
 };
 
 Janela& janela(EstadoTelas& t, int slot) {
-    return t.tabelaJanelas.janelas[static_cast<std::size_t>(slot)];
+    return t.tabelaJanelas.janelas[slot];
 }
 
 void verificarErro(ContextoTelas& s, std::string_view operacao) {
@@ -295,7 +295,7 @@ int reposicionar(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::
         mostrarJanela(s, j);
     }
     for (int n = 1; n <= t.tabelaCampos.quantidade; ++n) {
-        Campo& c = t.tabelaCampos.campos[static_cast<std::size_t>(n)];
+        Campo& c = t.tabelaCampos.campos[n];
         c.coluna = saturar(c.coluna + esquerda - j.esquerda);
         c.linha = saturar(c.linha + topo - j.topo);
     }
@@ -322,7 +322,7 @@ std::string_view textoErroJanela(int codigo) {
 
 int slotJanela(const EstadoTelas& t, int numero) {
     for (int w = 1; w <= t.tabelaJanelas.quantidade; ++w) {
-        if (t.tabelaJanelas.janelas[static_cast<std::size_t>(w)].numero == numero) return w;
+        if (t.tabelaJanelas.janelas[w].numero == numero) return w;
     }
     return 0;
 }

@@ -60,7 +60,7 @@ CelulasCampo celulasCampo(const Campo& c) {
 
 const Campo* campoAtual(const EstadoTelas& t, int n) {
     if (n < 1 || n > t.tabelaCampos.quantidade) return nullptr;
-    return &t.tabelaCampos.campos[static_cast<std::size_t>(n)];
+    return &t.tabelaCampos.campos[n];
 }
 
 void atributoVideo(ContextoTelas& s, int linha, int coluna1, int coluna2, std::uint8_t atributo) {

@@ -41,9 +41,9 @@ std::set<std::pair<int, int>> fecho(const LinhaMontagem& linha) {
         while (!pilha.empty()) {
             const int x = pilha.back();
             pilha.pop_back();
-            const Operacao& op = linha.operacoes[static_cast<std::size_t>(x)];
+            const Operacao& op = linha.operacoes[x];
             for (int k = 1; k <= op.numPrecedencias; ++k) {
-                const int p = op.precedencias[static_cast<std::size_t>(k)];
+                const int p = op.precedencias[k];
                 if (visto.insert(p).second) pilha.push_back(p);
             }
         }
@@ -54,8 +54,7 @@ std::set<std::pair<int, int>> fecho(const LinhaMontagem& linha) {
 
 int totalPrecedencias(const LinhaMontagem& linha) {
     int t = 0;
-    for (int i = 1; i <= linha.numOperacoes; ++i)
-        t += linha.operacoes[static_cast<std::size_t>(i)].numPrecedencias;
+    for (int i = 1; i <= linha.numOperacoes; ++i) t += linha.operacoes[i].numPrecedencias;
     return t;
 }
 

@@ -62,7 +62,7 @@ TEST_F(Campos, EscreverFormataECorta) {
     for (const Caso& c : casos) {
         escreverCampo(s, c.campo, "XXXXXXXXXXXXXXXXXXXXXXX");
         c.escrever();
-        const Campo& f = s.telas.tabelaCampos.campos[static_cast<std::size_t>(c.campo)];
+        const Campo& f = s.telas.tabelaCampos.campos[c.campo];
         EXPECT_EQ(a.tela(f.coluna, f.linha, f.comprimento), c.tela) << c.nome;
         EXPECT_EQ(a.espelho(f.coluna, f.linha, f.comprimento), c.tela) << c.nome;
     }
@@ -76,7 +76,7 @@ TEST_F(Campos, CorDaEscritaPorTipoOuEntrada12) {
                                                       {9, 0x23}, {10, 0x24}};
     for (auto [n, cor] : esperadas) {
         escreverCampo(s, n, "1");
-        const Campo& f = s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)];
+        const Campo& f = s.telas.tabelaCampos.campos[n];
         EXPECT_EQ(a.atributo(f.coluna, f.linha), cor) << n;
         EXPECT_EQ(a.atributo(f.coluna + 1, f.linha), cor) << n;
     }

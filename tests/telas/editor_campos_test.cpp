@@ -140,9 +140,9 @@ protected:
             conjunto({tecla::tab, tecla::shiftTab, tecla::cima, tecla::baixo, tecla::esc});
     }
     std::string campo(int n) {
-        return a.espelho(s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].coluna,
-                         s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].linha,
-                         s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].comprimento);
+        return a.espelho(s.telas.tabelaCampos.campos[n].coluna,
+                         s.telas.tabelaCampos.campos[n].linha,
+                         s.telas.tabelaCampos.campos[n].comprimento);
     }
     Ambiente a;
     ContextoTelas& s = a.s;

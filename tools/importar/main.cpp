@@ -94,7 +94,7 @@ int importar(plataforma::Plataforma& p, const std::string& entrada, std::string 
     if (!ferramentas::gravarArquivo(p, saida, imagem, std::cerr)) return codigoNaoGravada;
     int precedencias = 0;
     for (int i = 1; i <= linha->numOperacoes; ++i)
-        precedencias += linha->operacoes[static_cast<std::size_t>(i)].numPrecedencias;
+        precedencias += linha->operacoes[i].numPrecedencias;
     std::cout << saida << ": " << static_cast<int>(linha->numOperacoes) << " operacoes, "
               << precedencias << " precedencias";
     if (inst.tempoCiclo > 0) std::cout << "; tempo de ciclo da instancia " << inst.tempoCiclo;

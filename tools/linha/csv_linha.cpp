@@ -261,7 +261,7 @@ std::string lerPrecedencias(std::string_view celula, Operacao& op) {
             return "\"" + std::string(peca) + "\" nao e um numero inteiro de 0 a 255";
         }
         if (n == maxPrecedencias) return "mais de 15 precedencias";
-        op.precedencias[static_cast<std::size_t>(++n)] = static_cast<std::uint8_t>(v);
+        op.precedencias[++n] = static_cast<std::uint8_t>(v);
         i = j;
     }
     op.numPrecedencias = static_cast<std::uint8_t>(n);
@@ -347,11 +347,11 @@ std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& o
     r += '\n';
     const int n = std::clamp(numOperacoes, 0, maxOperacoes);
     for (int i = 1; i <= n; ++i) {
-        const Operacao& op = ops[static_cast<std::size_t>(i)];
+        const Operacao& op = ops[i];
         std::string prec;
         for (int k = 1; k <= std::min<int>(op.numPrecedencias, maxPrecedencias); ++k) {
             if (k > 1) prec += ',';
-            prec += std::to_string(op.precedencias[static_cast<std::size_t>(k)]);
+            prec += std::to_string(op.precedencias[k]);
         }
         r += std::to_string(i) + ';' + celula(utf8DeCp437(op.descricao.vista())) + ';' +
              std::to_string(op.codigoCargo) + ';' + celula(utf8DeCp437(op.classe.vista())) + ';' +
@@ -438,7 +438,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
             imp.falhar(reg.linha, 0, {}, "mais de 225 operacoes");
             break;
         }
-        Operacao& op = (*ops)[static_cast<std::size_t>(++n)];
+        Operacao& op = (*ops)[++n];
         op.classe = TextoCurto<2>();
         auto valor = [&](int c) -> std::string_view {
             const int p = posicao[static_cast<std::size_t>(c)];
