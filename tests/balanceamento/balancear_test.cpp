@@ -21,6 +21,12 @@ namespace {
 // key that leaves the screen afterwards is typed later.
 constexpr std::uint64_t depois = 10000;
 
+// After a run, ESC leaves the results menu, a second ESC confirms leaving with the
+// personnel figures unedited, and a third leaves the parameters screen.
+void sairAposResultado(plataforma::PlataformaMemoria& p) {
+    for (int i = 0; i < 3; ++i) p.teclar(tecla::esc, depois);
+}
+
 // A Sistema over the headless platform with the program's own screens (found next to the
 // test program, in the build's data directory) and a line in memory.
 struct Opcao4 {
@@ -58,7 +64,7 @@ TEST(Balancear, ORodarDaTelaEOMesmoDaChamadaDireta) {
         o.p.teclar({tecla::tab, tecla::del, tecla::del, tecla::del, tecla::del, tecla::del});
         o.p.digitar(std::to_string(g.parametros.tentativas));
         o.p.teclar({tecla::enter});
-        o.p.teclar(tecla::esc, depois);
+        sairAposResultado(o.p);
         EXPECT_EQ(o.executar(), 0);
 
         const ParametrosBalanceamento& lido = o.s->parametros;
@@ -101,7 +107,7 @@ TEST(Balancear, OutraTeclaDuranteORodarNaoInterrompe) {
     o.p.teclar({tecla::tab});
     o.p.digitar("10");
     o.p.teclar({tecla::enter, 'x', 'y'});
-    o.p.teclar(tecla::esc, depois);
+    sairAposResultado(o.p);
     EXPECT_EQ(o.executar(), 0);
     EXPECT_EQ(o.s->execucao.tentativasConcluidas, 10);
     EXPECT_TRUE(o.s->resultadoDisponivel);
