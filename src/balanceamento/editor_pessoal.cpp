@@ -359,9 +359,12 @@ void EditorPessoal::editar() {
     }
 }
 
-Real48 oitoDecimos() {
+// A fraction of 0.8 in decimal may come out a hair below 0.8 in binary (20 x 14 % gives
+// 2.79999...): it counts all the same. The allowance lies above the rounding of the figure
+// (below 65,536) and below the step of a percentage typed in the field's 6 characters.
+Real48 fracaoQueConta() {
     Real48 r;
-    Real48::deTexto("0.8", r);
+    Real48::deTexto("0.7999995", r);
     return r;
 }
 
@@ -385,7 +388,7 @@ bool calcularPessoalFaltas(std::uint32_t base, Real48 percentual, std::uint32_t 
         const Real48 x = Real48::deNatural(base) * percentual / Real48::deInteiro(100);
         if (x >= Real48::deNatural(maxPessoas + 1)) return false;
         faltas = static_cast<std::uint32_t>(x.truncar());
-        if (x.parteFracionaria() >= oitoDecimos()) ++faltas;
+        if (x.parteFracionaria() >= fracaoQueConta()) ++faltas;
     }
     if (faltas > limite) return false;
     pessoalFaltas = static_cast<std::uint16_t>(faltas);
