@@ -2,7 +2,9 @@
 # Rewrites the golden files of the scenario tests whose name matches PADRAO (a part of
 # "dir/name", say "linha/" or "resultados/estacoes"; all of them without one), with the
 # programs of a built tree, then shows what changed, so that a changed golden is always
-# seen and read before it is committed.
+# seen and read before it is committed. A scenario with a driver of its own (<name>.sh
+# next to <name>.roteiro) is run through it: `<name>.sh --regenerar KORVENTA-ROTEIRO
+# KORVENTA-IMPORTAR KORVENTA-BALANCEAR DADOS`, DADOS being tests/ferramentas/dados.
 #
 #   tests/regenerar.sh [--build DIR] [PADRAO]
 set -euo pipefail
@@ -22,8 +24,15 @@ while IFS= read -r -d '' script; do
     rel=${script#"$raiz"/tests/cenarios/}
     rel=${rel%.roteiro}
     case "$rel" in *"$padrao"*) ;; *) continue ;; esac
-    "$raiz/tests/cenario.sh" --regenerar "$build/bin/korventa-roteiro" "$script" \
-        "$build/share/korventa/amostras" "$build/bin/korventa-linha" "$build/tools/cargos_para_car"
+    if [ -x "${script%.roteiro}.sh" ]; then
+        "${script%.roteiro}.sh" --regenerar "$build/bin/korventa-roteiro" \
+            "$build/bin/korventa-importar" "$build/bin/korventa-balancear" \
+            "$raiz/tests/ferramentas/dados"
+    else
+        "$raiz/tests/cenario.sh" --regenerar "$build/bin/korventa-roteiro" "$script" \
+            "$build/share/korventa/amostras" "$build/bin/korventa-linha" \
+            "$build/tools/cargos_para_car"
+    fi
     n=$((n + 1))
 done < <(find "$raiz/tests/cenarios" -name '*.roteiro' -print0 | sort -z)
 echo "$n scenario(s) regenerated"

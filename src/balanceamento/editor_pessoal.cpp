@@ -1,12 +1,12 @@
 #include "balanceamento/editor_pessoal.hpp"
 
-#include "app/sistema.hpp"
 #include "cargos/arquivo_cargos.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
 #include "telas/janelas.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
 

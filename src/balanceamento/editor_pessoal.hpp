@@ -4,7 +4,7 @@
 // rows per page, where their fields start and how the table's total is set.
 #pragma once
 
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 
 #include <cstdint>
 

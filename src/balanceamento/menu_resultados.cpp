@@ -1,12 +1,12 @@
 #include "balanceamento/menu_resultados.hpp"
 
-#include "app/sistema.hpp"
 #include "balanceamento/editor_pessoal.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balanceamento/vistas_resultado.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
 

@@ -1,9 +1,9 @@
 #include "balanceamento/vistas_resultado.hpp"
 
-#include "app/sistema.hpp"
 #include "balanceamento/editor_pessoal.hpp"
 #include "balanceamento/resultado.hpp"
 #include "cargos/arquivo_cargos.hpp"
+#include "estado/sistema.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/paginacao.hpp"

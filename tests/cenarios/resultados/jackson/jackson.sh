@@ -9,11 +9,11 @@ if [ "${1:-}" = --regenerar ]; then
     regenerar=1
     shift
 fi
-uso="usage: jackson.sh KORVENTA-ROTEIRO KORVENTA-IMPORTAR KORVENTA-BALANCEAR JACKSON.IN2"
+uso="usage: jackson.sh [--regenerar] KORVENTA-ROTEIRO KORVENTA-IMPORTAR KORVENTA-BALANCEAR DADOS"
 roteiro=${1:?$uso}
 importar=${2:?$uso}
 balancear=${3:?$uso}
-grafo=${4:?$uso}
+grafo=${4:?$uso}/JACKSON.IN2 # DADOS: the published graphs kept with the tools' tests
 pasta=$(cd "$(dirname "$0")" && pwd)
 golden="$pasta/jackson.saida"
 falha() { echo "FAIL: $*"; exit 1; }
