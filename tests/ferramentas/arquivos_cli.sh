@@ -26,10 +26,23 @@ cmp -s alvo.csv esperado.csv || falha "the file the link names was not written"
 # /dev/stdout into a pipe, and a FIFO with a reader: written straight, still a FIFO.
 "$linha" exportar LINHA.LIN /dev/stdout 2>erro.txt | cat >pelo-tubo.csv
 cmp -s pelo-tubo.csv esperado.csv || falha "/dev/stdout: $(cat erro.txt)"
+# A FIFO without a reader is refused, never waited on; the reader may take a moment to
+# open it, so the writer tries again until it has one.
 mkfifo fila.csv
-timeout 10 cat fila.csv >da-fila.csv &
+if timeout 10 "$linha" exportar LINHA.LIN fila.csv 2>erro.txt; then
+    falha "a FIFO without a reader was written"
+fi
+timeout 20 cat fila.csv >da-fila.csv &
 leitor=$!
-timeout 10 "$linha" exportar LINHA.LIN fila.csv 2>erro.txt || falha "exportar to a FIFO: $(cat erro.txt)"
+escrito=0
+for _ in $(seq 100); do
+    if timeout 10 "$linha" exportar LINHA.LIN fila.csv 2>erro.txt; then
+        escrito=1
+        break
+    fi
+    sleep 0.1
+done
+[ $escrito = 1 ] || falha "exportar to a FIFO with a reader: $(cat erro.txt)"
 wait $leitor
 [ -p fila.csv ] || falha "the FIFO became a regular file"
 cmp -s da-fila.csv esperado.csv || falha "the FIFO's reader got something else"
