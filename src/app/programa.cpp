@@ -39,7 +39,7 @@ constexpr std::array<JanelaFixa, 5> janelasFixas{{
     {18, 13, 14}, // choice among line files
     {19, 5, 66},  // precedences of one operation
     {20, 10, 1},  // staffing editors
-    {21, 16, 22}, // staffing editors
+    {21, 13, 42}, // staffing editors
 }};
 
 // identif.des: 126 records of 128 bytes; the picture's width and height minus one, then
