@@ -4,7 +4,7 @@
 pacotes_korventa=(
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
     libncurses-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-    tmux
+    tmux libcairo2-dev fonts-dejavu-core
 )
 
 instalar_dependencias() {
