@@ -172,15 +172,16 @@ private:
         const std::size_t n = fluxo_[i_] + 256u * fluxo_[i_ + 1];
         i_ += 2;
         const std::size_t presentes = std::min(n, fluxo_.size() - i_);
-        for (std::size_t k = 0; k < presentes; ++k) {
-            marcarColuna(i_, largura, fluxo_[i_]);
-            ++i_;
-            x_ += largura;
-        }
+        // Said before the columns are drawn, so that the messages stay in stream order.
         if (presentes < n) {
             diagnosticar(inicio, comando + " de " + std::to_string(n) +
                                      " colunas truncado: o fluxo acaba depois de " +
                                      std::to_string(presentes));
+        }
+        for (std::size_t k = 0; k < presentes; ++k) {
+            marcarColuna(i_, largura, fluxo_[i_]);
+            ++i_;
+            x_ += largura;
         }
     }
 
