@@ -88,17 +88,26 @@ constexpr int centroY(int y) {
 }
 
 constexpr int tinta = 128;  // darker than this is ink
+constexpr int solido = 64;  // and this, solid ink
 constexpr int branco = 250; // lighter than this is bare paper
 
 // The known stream. Sheet 1: at the top, five columns of ESC K (FF, 00, AA, 00, 81); a
 // line lower, at 10 cpi, "e", the printer's byte for é, a blank, "NORMAL", a blank and
-// "FORTE" struck three times as the page stream emphasises. Sheet 2: one dot of ESC L at
-// column 10, 16/72 inch down. Then the form feed that ejects it.
+// "FORTE" struck three times as the page stream emphasises; from 40/72 inch down, two page
+// lines of a box's side, the vertical stroke drawn in the first cell and extended 4/72
+// inch lower down to the next line. Sheet 2: one dot of ESC L at column 10, 16/72 inch
+// down. Then the form feed that ejects it.
 Bytes fluxoConhecido() {
     Fluxo f;
     f.imagem('K', {0xFF, 0x00, 0xAA, 0x00, 0x81}).crlf();
     f.texto("e").bytes({0x81}).texto(" NORMAL FORTE");
     f.bytes({CR}).texto("          FORTE").bytes({CR}).texto("          FORTE").crlf();
+    f.esc('A', {16}).bytes({LF});
+    for (int linha = 0; linha < 2; ++linha) {
+        f.imagem('K', {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}).bytes({CR}).texto(" ");
+        f.esc('A', {4}).crlf();
+        f.imagem('K', {0x00, 0x00, 0x0F, 0x0F, 0x00, 0x00}).esc('A', {8}).crlf();
+    }
     f.bytes({FF});
     f.esc('A', {8}).bytes({LF, LF}).imagem('L', {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80});
     f.crlf().bytes({FF});
@@ -175,6 +184,23 @@ TEST_F(PreviaFerramenta, PontosOndeDevemEstarENadaOndeNao) {
     EXPECT_EQ(b.maisEscuro(0, py(18), 3060, 3960), 255);
 }
 
+// The side of a box runs on from line to line: the extension closes the 4/72 inch between
+// them, and the dots of a column touch.
+TEST_F(PreviaFerramenta, OLadoDeUmaCaixaSaiInteiro) {
+    gravar("LPT1", fluxoConhecido());
+    ASSERT_EQ(rodar("LPT1 --png p").codigo, 0);
+    const Imagem a(dir_ / "p-001.png");
+    ASSERT_TRUE(a.lida());
+    for (const int x : {4, 6}) {
+        for (int y = py(40) + 2; y < py(64) - 2; ++y) {
+            ASSERT_LT(a.cinza(centroX(x, 2), y), solido) << "x " << x << " pixel row " << y;
+        }
+        EXPECT_GT(a.cinza(centroX(x, 2), py(64) + 2), branco);
+    }
+    EXPECT_GT(a.maisEscuro(centroX(2, 2) - 1, py(40), centroX(2, 2) + 1, py(64)), branco);
+    EXPECT_GT(a.maisEscuro(centroX(8, 2) - 1, py(40), centroX(8, 2) + 1, py(64)), branco);
+}
+
 TEST_F(PreviaFerramenta, LetrasEmSuasCelulasAcentoEEnfase) {
     gravar("LPT1", fluxoConhecido());
     ASSERT_EQ(rodar("LPT1 --png p").codigo, 0);
@@ -197,7 +223,7 @@ TEST_F(PreviaFerramenta, LetrasEmSuasCelulasAcentoEEnfase) {
     EXPECT_LT(escuro(1, topo - 10, alturaX - 2), tinta);
     // Nothing of the line's letters above or below it.
     EXPECT_EQ(a.maisEscuro(px(0), py(9), px(12 * 14), topo - 10), 255);
-    EXPECT_EQ(a.maisEscuro(px(0), base + 20, px(12 * 14), py(40)), 255);
+    EXPECT_EQ(a.maisEscuro(px(0), base + 20, px(12 * 14), py(39)), 255);
 
     // NORMAL (cells 3 to 8) struck once, FORTE (cells 10 to 14) three times: darker.
     const int normal = a.maisEscuro(px(36), topo, px(36 + 72), base);
