@@ -14,6 +14,7 @@
 #include "comum/arquivos.hpp"
 #include "impressao/desenho.hpp"
 #include "impressao/interpretador.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,9 +51,9 @@ std::string nomePng(const std::string& prefixo, std::size_t numero, std::size_t 
 }
 
 int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
+    plataforma::PlataformaMemoria sistemaArquivos;
     std::string bytes;
-    if (!ferramentas::lerArquivo(entrada, maximoEntrada + 1, bytes)) {
-        std::cerr << entrada << ": nao foi possivel ler o arquivo\n";
+    if (!ferramentas::lerArquivo(sistemaArquivos, entrada, maximoEntrada + 1, bytes, std::cerr)) {
         return codigoIlegivel;
     }
     if (bytes.size() > maximoEntrada) {
@@ -83,10 +84,8 @@ int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
             std::cerr << saida << ": " << erro << "\n";
             return codigoNaoGravada;
         }
-        if (!ferramentas::gravarArquivo(saida, arquivo.data(), arquivo.size())) {
-            std::cerr << saida << ": nao foi possivel gravar\n";
+        if (!ferramentas::gravarArquivo(sistemaArquivos, saida, arquivo, std::cerr))
             return codigoNaoGravada;
-        }
         std::cout << saida << ": " << imp.paginas.size()
                   << (imp.paginas.size() == 1 ? " pagina\n" : " paginas\n");
     } else {
@@ -96,10 +95,8 @@ int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
                 std::cerr << nome << ": " << erro << "\n";
                 return codigoNaoGravada;
             }
-            if (!ferramentas::gravarArquivo(nome, arquivo.data(), arquivo.size())) {
-                std::cerr << nome << ": nao foi possivel gravar\n";
+            if (!ferramentas::gravarArquivo(sistemaArquivos, nome, arquivo, std::cerr))
                 return codigoNaoGravada;
-            }
             std::cout << nome << "\n";
         }
     }
