@@ -27,8 +27,10 @@ constexpr std::size_t tamanhoRegistro = 128;
 // read only this far.
 constexpr std::size_t maxRegistros = 510;
 
-// The missing-file prompt, drawn straight on the display over a copy kept in TelaEspelho.
-bool perguntarTroca(ContextoTelas& s, std::string_view nome) {
+} // namespace
+
+// Drawn straight on the display over a copy kept in TelaEspelho.
+bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste) {
     plataforma::Plataforma& p = s.plataforma;
     ajustarCursor(s, 2);
     for (int l = 1; l <= plataforma::linhasTela; ++l) {
@@ -61,10 +63,12 @@ bool perguntarTroca(ContextoTelas& s, std::string_view nome) {
     int k = 0;
     do {
         k = lerTecla(s);
-    } while (k != tecla::enter && k != tecla::esc);
+    } while (k != tecla::enter && (k != tecla::esc || !escDesiste));
     mostrarEspelho(s);
     return k == tecla::enter;
 }
+
+namespace {
 
 void pintarCampos(ContextoTelas& s) {
     const TabelaCores& cores = s.cores;
@@ -99,8 +103,8 @@ void pintarCampos(ContextoTelas& s) {
 
 } // namespace
 
-bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
-               int item, std::size_t& lidos) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item,
+               std::size_t& lidos) {
     plataforma::Plataforma& p = s.plataforma;
     lidos = 0;
     const std::size_t contagem = std::min<std::size_t>(destino.size(), 0xFFFF);
@@ -129,8 +133,7 @@ bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uin
     return erro == 0 && n == tamanhoRegistro;
 }
 
-bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
-               int item) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item) {
     std::size_t lidos = 0;
     return lerBlocos(s, arquivo, destino, item, lidos);
 }
@@ -160,7 +163,7 @@ int carregarTelas(ContextoTelas& s, std::string_view nomeArquivo) {
     const std::string_view nome = nomeArquivo.substr(0, 80);
     plataforma::Arquivo arquivo = plataforma::semArquivo;
     while (p.abrirArquivo(nome, plataforma::ModoArquivo::leitura, arquivo) != 0) {
-        if (!perguntarTroca(s, nome)) return 0;
+        if (!avisarArquivoAusente(s, nome, true)) return 0;
     }
     std::uint64_t tamanhoArquivo = 0;
     p.tamanhoArquivo(arquivo, tamanhoArquivo);
@@ -263,7 +266,8 @@ void mostrarTela(ContextoTelas& s, int n) {
     if (temCampos) {
         const int quantos = contarCampos(t.biblioteca, posicaoCampos, maxCampos);
         for (int i = 0; i < quantos; ++i) {
-            t.tabelaCampos.campos[i + 1] = campoBiblioteca(t.biblioteca, posicaoCampos, i);
+            t.tabelaCampos.campos[static_cast<std::size_t>(i + 1)] =
+                campoBiblioteca(t.biblioteca, posicaoCampos, i);
         }
         t.tabelaCampos.quantidade = static_cast<std::uint16_t>(quantos);
     }

@@ -28,6 +28,11 @@ void mostrarTela(ContextoTelas& s, int n);
 // Frees the library; the text cursor is shown at column 1, row 24.
 void liberarTelas(ContextoTelas& s);
 
+// The notice for an installation file that cannot be opened ("O arquivo NAME nao existe !",
+// "Troque o disco e pressione <enter>") in a green box over the display, until Enter, or
+// ESC when `escDesiste`; then the display as it was. Answers whether Enter ended it.
+bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste);
+
 // Reads destino.size() bytes (at most 65,535) of a file of 128-byte records from record
 // item x ceil(size / 128); a last partial record is read whole and only its first bytes
 // are kept. Answers whether no input/output error occurred (a short read is one); `lidos`
