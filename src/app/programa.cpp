@@ -11,6 +11,8 @@
 #include "nucleo/fim.hpp"
 #include "nucleo/mensagens.hpp"
 #include "plataforma/plataforma.hpp"
+#include "relatorio/biblioteca_relatorios.hpp"
+#include "relatorio/menu_impressao.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/janelas.hpp"
@@ -77,7 +79,8 @@ void executarOpcao(Sistema& s, int opcao) {
     case 2: editarLinha(s); break;
     case 3: editarCargos(s); break;
     case 4: balancear(s); break;
-    default: break; // options whose subsystems are still to come return at once
+    case 5: imprimirRelatorios(s); break;
+    default: break;
     }
 }
 
@@ -94,6 +97,7 @@ void executarPrograma(plataforma::Plataforma& p) {
     carregarConfiguracao(s);
     carregarCargos(s);
     carregarTelas(s, "TELAS.LKD");
+    carregarBibliotecaRelatorios(s, nomeArquivoRelatorios);
     for (const JanelaFixa& j : janelasFixas) DEFINIR(s, j.numero, j.topo, j.esquerda, true);
 
     mostrarAbertura(s);

@@ -10,6 +10,7 @@
 #include "cargos/registros.hpp"
 #include "config/registros.hpp"
 #include "linha/registros.hpp"
+#include "relatorio/registros.hpp"
 #include "telas/contexto.hpp"
 
 #include <array>
@@ -60,6 +61,10 @@ struct Sistema : ContextoTelas {
     TabelaPessoal<30> tabelaIndireto;
     TabelaPessoal<30> tabelaFaltas;
     TabelaPessoal<16> tabelaNP;
+
+    // Reports: the template library, loaded at start-up, and the page buffer.
+    BibliotecaRelatorios relatorios;
+    PaginaRelatorio pagina;
 };
 
 // Today's date into dataAtual, taken once at start-up.
