@@ -31,7 +31,8 @@ class ImpressoraPagina {
 public:
     ImpressoraPagina(Sistema& s, Densidade d)
         : s_(s), saida_(s.plataforma), letra_(d == Densidade::simples ? 'K' : 'L'),
-          passo_(d == Densidade::simples ? '1' : '4'), largura_(s.pagina.largura) {}
+          passo_(d == Densidade::simples ? '1' : '4'),
+          largura_(std::clamp(s.pagina.largura, 1, colunasPaginaRelatorio)) {}
 
     bool imprimir() {
         // The first byte alone: a printer that refuses it gets nothing more.
