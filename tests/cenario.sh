@@ -9,8 +9,9 @@
 # Among them, readable sources become the program's files:
 #   - a file .linhas lists line files to make, one "NOME.LIN fonte" a line, where fonte
 #     names tests/cenarios/linhas/fonte.csv (the line form of korventa-linha), or
-#     "amostra:NOME", a sample line of data/linhas/ as the build made it;
-#   - KORVENTA.CAR.txt becomes KORVENTA.CAR (date;text, then code;name a line).
+#     "amostra:NOME", a sample line of data/linhas/ as the build made it; a line
+#     "sem NOME" takes a file of the base away (a scenario without job positions, say);
+#   - KORVENTA.CAR.txt (UTF-8) becomes KORVENTA.CAR (date;text, then code;name a line).
 # Only what no readable form can hold (a file cut short, bytes of no format) is kept as
 # it is.
 #
@@ -47,6 +48,10 @@ if [ -d "$pasta/$nome.arquivos" ]; then
         dir=$(dirname "$lista")
         while read -r lin fonte _; do
             case "$lin" in '' | '#'*) continue ;; esac
+            if [ "$lin" = sem ]; then
+                rm -f "$dir/$fonte"
+                continue
+            fi
             if [ "${fonte#amostra:}" != "$fonte" ]; then
                 cp "$amostras/${fonte#amostra:}.LIN" "$dir/$lin" ||
                     { echo "fixture $lin: no sample line ${fonte#amostra:}"; exit 1; }
@@ -58,9 +63,10 @@ if [ -d "$pasta/$nome.arquivos" ]; then
         rm "$lista"
     done < <(find "$trabalho" -name .linhas -print0)
     while IFS= read -r -d '' txt; do
-        "$cargos_para_car" "$txt" "${txt%.txt}" >/dev/null ||
+        iconv -f UTF-8 -t CP437 "$txt" >"$txt.437" &&
+            "$cargos_para_car" "$txt.437" "${txt%.txt}" >/dev/null ||
             { echo "fixture ${txt#"$trabalho"/}: cannot be converted"; exit 1; }
-        rm "$txt"
+        rm "$txt" "$txt.437"
     done < <(find "$trabalho" -name 'KORVENTA.CAR.txt' -print0)
 fi
 

@@ -10,8 +10,8 @@
 // lower seven bits, bright when the byte is above 80h.
 #pragma once
 
-#include "nucleo/real48.hpp"
 #include "estado/sistema.hpp"
+#include "nucleo/real48.hpp"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
 #include "relatorio/menu_impressao.hpp"
 
 #include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "relatorio/trabalhos_impressao.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
-#include "nucleo/mensagens.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
 

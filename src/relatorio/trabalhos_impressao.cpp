@@ -1,12 +1,12 @@
 #include "relatorio/trabalhos_impressao.hpp"
 
 #include "cargos/arquivo_cargos.hpp"
+#include "nucleo/mensagens.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"
 #include "relatorio/cabecalho.hpp"
 #include "relatorio/impressao_pagina.hpp"
 #include "relatorio/saida_impressora.hpp"
 #include "telas/campos.hpp"
-#include "nucleo/mensagens.hpp"
 #include "telas/teclado.hpp"
 
 #include <algorithm>
@@ -123,7 +123,7 @@ void imprimirFolha(Sistema& s, TrabalhoImpressao& t, Densidade densidade, bool f
 
 void relatorioLinha(Sistema& s, TrabalhoImpressao& t, bool comCabecalho) {
     const LinhaMontagem& linha = s.linha;
-    const int n = std::min<int>(linha.numOperacoes, maxOperacoesLinha);
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
     std::int16_t pagina = 1;
     int op = 1;
     while (op <= n && t.estado == impressaoEmOrdem) {

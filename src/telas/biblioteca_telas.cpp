@@ -103,8 +103,8 @@ void pintarCampos(ContextoTelas& s) {
 
 } // namespace
 
-bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item,
-               std::size_t& lidos) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item, std::size_t& lidos) {
     plataforma::Plataforma& p = s.plataforma;
     lidos = 0;
     const std::size_t contagem = std::min<std::size_t>(destino.size(), 0xFFFF);
@@ -133,7 +133,8 @@ bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uin
     return erro == 0 && n == tamanhoRegistro;
 }
 
-bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item) {
     std::size_t lidos = 0;
     return lerBlocos(s, arquivo, destino, item, lidos);
 }

@@ -4,7 +4,7 @@
 // may crash or write outside a buffer, and every page must end with its closing bytes.
 //
 // Input: a 16-bit little-endian length L, then L bytes of library, then the operations.
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"
 #include "relatorio/cabecalho.hpp"

@@ -3,7 +3,7 @@
 // templates loaded.
 #pragma once
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "leitor_impressao.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"

@@ -2,7 +2,7 @@
 // into its fields, and what a malformed library does.
 #include "ambiente_relatorio.hpp"
 
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"
 #include "telas/teclado.hpp"
 

@@ -6,6 +6,7 @@
 #include "fonte.hpp"
 
 #include "plataforma/plataforma.hpp"
+#include "relatorio/registros.hpp"
 #include "telas/contexto.hpp"
 
 #include <cstdint>
