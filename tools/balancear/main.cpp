@@ -1,21 +1,25 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
 //   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--progresso]
+//                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv]
 //
 // The line is verified as the line editor verifies it (the item checks, then the
 // precedences), then balanced by the program's own heuristic with the program's seed, so
 // the stations are those that main-menu option 4 gives for the same line and parameters.
 // T and N default to the available time and the trials of KORVENTA.CNF in the current
 // directory, else 480 and 10. With --progresso the trials done are shown on standard
-// error while the run goes on.
+// error while the run goes on. --grafico draws the station-load chart, --csv writes the
+// stations and the staffing summary for a spreadsheet (tools/balancear/saidas.hpp).
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
 // run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
-// JSON could not be written.
+// JSON, the chart or the spreadsheet could not be written.
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
+#include "balancear/saidas.hpp"
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "config/configuracao.hpp"
 #include "linha/edicao_linha.hpp"
@@ -25,9 +29,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -51,7 +55,7 @@ constexpr const char* textoUso =
     "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n";
 
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso;
+    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
     return codigoUso;
 }
 
@@ -61,6 +65,7 @@ struct Argumentos {
     std::optional<std::uint16_t> tempo;
     std::optional<std::uint16_t> tentativas;
     bool progresso = false;
+    balancear::SaidasBalanceamento saidas;
 };
 
 bool lerNumero(const std::string& s, std::uint16_t& v) {
@@ -95,6 +100,12 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
             valor = a[++i];
         } else {
             return "falta o valor de " + opcao;
+        }
+        std::string erroSaida;
+        switch (balancear::lerOpcaoSaida(opcao, valor, r.saidas, erroSaida)) {
+        case balancear::OpcaoSaida::lida: continue;
+        case balancear::OpcaoSaida::errada: return erroSaida;
+        case balancear::OpcaoSaida::outra: break;
         }
         std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
                                                 : opcao == "--tempo"      ? &r.tempo
@@ -214,6 +225,11 @@ int executar(const Argumentos& a) {
         return codigoInconsistente;
     }
     const std::string nome = nomeSemExtensao(a.arquivo);
+    if (!balancear::gravarSaidas(
+            p, a.saidas, {nome, linha.get(), &par, execucao.get(), resultado.get(), resumo.get()},
+            std::cerr)) {
+        return codigoSaida;
+    }
     std::cout << balancear::jsonBalanceamento(
         {nome, linha.get(), &par, execucao.get(), resultado.get(), resumo.get()});
     std::cout.flush();
@@ -224,9 +240,9 @@ int executar(const Argumentos& a) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
-        std::cout << textoUso;
-        return 0;
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-balancear",
+                                                   std::string(textoUso) + balancear::usoSaidas)) {
+        return *r;
     }
     Argumentos args;
     const std::string erro = lerArgumentos(a, args);

@@ -38,6 +38,8 @@ constexpr std::array<std::string_view, numColunas> nomesColunas = {
     "numero",          "descricao",  "codigoCargo", "classe",      "zona",
     "zonaAlternativa", "referencia", "tempo",       "precedencias"};
 
+} // namespace
+
 // ---- Writing ------------------------------------------------------------------------------
 
 std::string utf8DeCp437(std::string_view bytes) {
@@ -51,7 +53,7 @@ std::string utf8DeCp437(std::string_view bytes) {
 
 // A cell as CSV: quoted when it holds the separator, a quote or a line end, or begins or
 // ends with a blank (so that no tool trims it away).
-std::string celula(std::string_view texto) {
+std::string celulaCsv(std::string_view texto) {
     const bool aspas = texto.find_first_of(";\"\r\n") != std::string_view::npos ||
                        (!texto.empty() && (texto.front() == ' ' || texto.back() == ' '));
     if (!aspas) return std::string(texto);
@@ -63,6 +65,8 @@ std::string celula(std::string_view texto) {
     r += '"';
     return r;
 }
+
+namespace {
 
 std::string doisDigitos(unsigned v) {
     std::string t = std::to_string(v);
@@ -338,8 +342,8 @@ std::string textoTempoCsv(Real48 tempo) {
 std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& ops,
                              int numOperacoes) {
     std::string r = "#;data;" + doisDigitos(cab.dia) + "/" + doisDigitos(cab.mes) + "/" +
-                    doisDigitos(cab.ano) + ";usuario;" + celula(utf8DeCp437(cab.usuario.vista())) +
-                    "\n";
+                    doisDigitos(cab.ano) + ";usuario;" +
+                    celulaCsv(utf8DeCp437(cab.usuario.vista())) + "\n";
     for (int k = 0; k < numColunas; ++k) {
         if (k > 0) r += ';';
         r += nomesColunas[static_cast<std::size_t>(k)];
@@ -353,9 +357,9 @@ std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& o
             if (k > 1) prec += ',';
             prec += std::to_string(op.precedencias[k]);
         }
-        r += std::to_string(i) + ';' + celula(utf8DeCp437(op.descricao.vista())) + ';' +
-             std::to_string(op.codigoCargo) + ';' + celula(utf8DeCp437(op.classe.vista())) + ';' +
-             std::to_string(op.zona) + ';' + std::to_string(op.zonaAlternativa) + ';' +
+        r += std::to_string(i) + ';' + celulaCsv(utf8DeCp437(op.descricao.vista())) + ';' +
+             std::to_string(op.codigoCargo) + ';' + celulaCsv(utf8DeCp437(op.classe.vista())) +
+             ';' + std::to_string(op.zona) + ';' + std::to_string(op.zonaAlternativa) + ';' +
              std::to_string(op.referencia) + ';' + textoTempoCsv(op.tempo) + ';' + prec + '\n';
     }
     return r;

@@ -25,6 +25,14 @@ namespace korventa {
 std::string exportarLinhaCsv(const CabecalhoLinha& cabecalho, const TabelaOperacoes& ops,
                              int numOperacoes);
 
+// The line's own text (code page 437) in UTF-8, code 0 as the symbol for null, as the CSV
+// writes it.
+std::string utf8DeCp437(std::string_view bytes);
+
+// A cell of UTF-8 text as the CSV writes it: quoted when it holds the separator, a quote or
+// a line end, or begins or ends with a blank.
+std::string celulaCsv(std::string_view texto);
+
 // The time as the CSV writes it: three decimals, more only where they are needed to give
 // the same Real48 back, with a decimal comma.
 std::string textoTempoCsv(Real48 tempo);
