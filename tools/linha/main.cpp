@@ -3,17 +3,22 @@
 //   korventa-linha exportar LINHA.LIN SAIDA.csv
 //   korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN
 //   korventa-linha verificar LINHA.LIN
+//   korventa-linha grafo LINHA.LIN SAIDA.svg|png|pdf [--volume V [--tempo T] [--tentativas N]]
 //
 // exportar writes the line as CSV (see tools/linha/csv_linha.hpp for the columns); importar
 // reads such a CSV and writes the .LIN, or refuses it with the row and column of the
 // first thing the line format cannot hold, writing nothing (with --consistente also a line
 // that the verification does not pass); verificar runs the line
-// editor's verification on a file. A file is written through a temporary file renamed
-// over it, so a failure never leaves half a file (through a symbolic link into the file it
-// names; a device or a FIFO such as /dev/stdout is written straight). Exit codes: 0 done (a line that is not
-// consistent is only reported by importar), 1 a file refused, unreadable or not written,
-// or a line found inconsistent by verificar, 2 a usage error.
+// editor's verification on a file; grafo draws the line's precedence diagram, with
+// --volume coloured by the stations of its balancing (a line the verification passes, as
+// korventa-balancear balances it; see tools/linha/grafo.hpp). A file is written through a temporary
+// file renamed over it, so a failure never leaves half a file (through a symbolic link into the
+// file it names; a device or a FIFO such as /dev/stdout is written straight). Exit codes: 0 done (a
+// line that is not consistent is only reported by importar), 1 a file refused, unreadable or not
+// written, or a line found inconsistent by verificar, 2 a usage error.
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
+#include "linha/comando_grafo.hpp"
 #include "linha/csv_linha.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"
@@ -36,11 +41,15 @@ constexpr int codigoUso = 2;
 // A CSV of 225 operations is some 20 KB; anything this large is not one.
 constexpr std::size_t maximoCsv = 4 * 1024 * 1024;
 
+const std::string textoUso = std::string("uso: korventa-linha exportar LINHA.LIN SAIDA.csv\n"
+                                         "     korventa-linha importar [--consistente] "
+                                         "ENTRADA.csv LINHA.LIN\n"
+                                         "     korventa-linha verificar LINHA.LIN\n") +
+                             grafo::usoGrafo;
+
 int uso(const std::string& detalhe = {}) {
     if (!detalhe.empty()) std::cerr << "korventa-linha: " << detalhe << "\n";
-    std::cerr << "uso: korventa-linha exportar LINHA.LIN SAIDA.csv\n"
-                 "     korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN\n"
-                 "     korventa-linha verificar LINHA.LIN\n";
+    std::cerr << textoUso;
     return codigoUso;
 }
 
@@ -113,11 +122,35 @@ int verificarArquivo(plataforma::Plataforma& p, const std::string& lin) {
     return consistente ? 0 : codigoFalha;
 }
 
+int desenharGrafo(plataforma::Plataforma& p, const std::vector<std::string>& a) {
+    grafo::ArgumentosGrafo g;
+    if (const std::string erro = grafo::lerArgumentosGrafo(a, g); !erro.empty()) return uso(erro);
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (!ferramentas::lerLinha(p, g.linha, *linha, std::cerr)) return codigoFalha;
+    grafo::OpcoesGrafo opcoes;
+    opcoes.nomeLinha = grafo::nomeDaLinha(g.linha);
+    if (g.volume) {
+        std::string achado = "a linha nao tem operacoes";
+        std::string erro;
+        if (linha->numOperacoes == 0 || !verificar(*linha, achado)) {
+            std::cerr << g.linha << ": " << achado << "\n" << g.saida << ": nada foi gravado\n";
+            return codigoFalha;
+        }
+        if (!grafo::postosDoBalanceamento(p, g, *linha, opcoes.postos.emplace(), erro)) {
+            std::cerr << g.linha << ": " << erro << "\n" << g.saida << ": nada foi gravado\n";
+            return codigoFalha;
+        }
+    }
+    return grafo::gravarGrafo(p, g, *linha, opcoes, std::cerr) ? 0 : codigoFalha;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-linha", textoUso)) return *r;
     plataforma::PlataformaMemoria p;
+    if (!a.empty() && a[0] == "grafo") return desenharGrafo(p, {a.begin() + 1, a.end()});
     if (a.size() == 3 && a[0] == "exportar") return exportar(p, a[1], a[2]);
     if (a.size() == 3 && a[0] == "importar") return importar(p, a[1], a[2], false);
     if (a.size() == 4 && a[0] == "importar" && a[1] == "--consistente") {
