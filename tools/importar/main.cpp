@@ -11,6 +11,7 @@
 //
 // Exit codes: 0 written; 1 the input refused; 2 wrong arguments; 3 the line cannot be
 // written; 4 the input cannot be read.
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "importar/importacao.hpp"
 #include "linha/formato_linha.hpp"
@@ -33,10 +34,11 @@ constexpr int codigoIlegivel = 4;
 // large is not one.
 constexpr std::size_t maximoEntrada = 4 * 1024 * 1024;
 
+constexpr const char* textoUso = "uso: korventa-importar ENTRADA [SAIDA.LIN]\n"
+                                 "     ENTRADA: grafo de precedencias .IN2 ou instancia .alb\n";
+
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-importar: " << detalhe << "\n"
-              << "uso: korventa-importar ENTRADA [SAIDA.LIN]\n"
-                 "     ENTRADA: grafo de precedencias .IN2 ou instancia .alb\n";
+    std::cerr << "korventa-importar: " << detalhe << "\n" << textoUso;
     return codigoUso;
 }
 
@@ -111,6 +113,7 @@ int importar(plataforma::Plataforma& p, const std::string& entrada, std::string 
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-importar", textoUso)) return *r;
     for (const std::string& s : a) {
         if (s.size() > 1 && s[0] == '-') return uso("opcao desconhecida " + s);
     }

@@ -6,6 +6,7 @@
 //
 // Exit codes: 0 done, 1 an error in the sources or the library, 2 a usage error.
 #include "biblioteca.hpp"
+#include "comum/ajuda.hpp"
 #include "fonte.hpp"
 #include "mostrar.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -30,10 +31,11 @@ constexpr int falha = 1;
 constexpr int uso = 2;
 
 constexpr const char* textoUso =
-    "usage: lkd compile   [--modelos] DIR LIBRARY\n"
-    "       lkd decompile [--modelos] [--janela N:ROW:COLUMN]... LIBRARY DIR\n"
-    "       lkd show      [--modelos] [--janela N:ROW:COLUMN] [--cores] [--atributos] LIBRARY N\n"
-    "Screen libraries (TELAS.LKD) by default; --modelos for report templates (RELATOR.LKD).\n";
+    "uso: lkd compile   [--modelos] DIR BIBLIOTECA\n"
+    "     lkd decompile [--modelos] [--janela N:LINHA:COLUNA]... BIBLIOTECA DIR\n"
+    "     lkd show      [--modelos] [--janela N:LINHA:COLUNA] [--cores] [--atributos] BIBLIOTECA "
+    "N\n"
+    "Bibliotecas de telas (TELAS.LKD); com --modelos, de modelos de relatorio (RELATOR.LKD).\n";
 
 struct Argumentos {
     std::string comando;
@@ -119,7 +121,8 @@ constexpr std::size_t maximoArquivo = 64u << 20;
 
 bool lerArquivo(const fs::path& caminho, std::string& conteudo) {
     korventa::plataforma::PlataformaMemoria p;
-    const korventa::plataforma::LeituraArquivo l = p.lerArquivoInteiro(caminho.string(), maximoArquivo);
+    const korventa::plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(caminho.string(), maximoArquivo);
     if (!l.aberto() || l.erroLeitura != 0) return false;
     conteudo.assign(l.bytes.begin(), l.bytes.end());
     return true;
@@ -321,6 +324,10 @@ int mostrar(const Argumentos& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto r =
+            korventa::ferramentas::responderAjuda({argv + 1, argv + argc}, "lkd", textoUso)) {
+        return *r;
+    }
     Argumentos a;
     if (const int r = lerArgumentos(argc, argv, a); r != ok) return r;
     if (a.comando == "compile") return compilar(a);

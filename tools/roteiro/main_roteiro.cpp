@@ -7,6 +7,7 @@
 // Exits with the program's exit code, 124 when the script ran out of keys, 2 for a bad
 // command line or script.
 #include "app/programa.hpp"
+#include "comum/ajuda.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "plataforma/memoria/roteiro.hpp"
 
@@ -24,9 +25,13 @@ using korventa::plataforma::Data;
 
 constexpr int codigoUso = 2;
 
+constexpr const char* textoUso =
+    "uso: korventa-roteiro [--dir DIR] [--date DD/MM/AAAA] ROTEIRO\n"
+    "     o programa no diretorio DIR (o atual), na data dada (15/03/1995), com as teclas\n"
+    "     do ROTEIRO; as fotos da tela na saida padrao.\n";
+
 int uso(const char* mensagem, const std::string& detalhe = {}) {
-    std::fprintf(stderr, "korventa-roteiro: %s%s\n", mensagem, detalhe.c_str());
-    std::fprintf(stderr, "usage: korventa-roteiro [--dir DIR] [--date DD/MM/YYYY] SCRIPT\n");
+    std::fprintf(stderr, "korventa-roteiro: %s%s\n%s", mensagem, detalhe.c_str(), textoUso);
     return codigoUso;
 }
 
@@ -54,6 +59,10 @@ bool lerData(const std::string& s, Data& d) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto r = korventa::ferramentas::responderAjuda({argv + 1, argv + argc},
+                                                             "korventa-roteiro", textoUso)) {
+        return *r;
+    }
     std::string diretorio;
     std::string arquivoRoteiro;
     Data data{15, 3, 1995};
