@@ -11,6 +11,27 @@
 #include <numbers>
 #include <string>
 
+// Fontconfig (under cairo's text) and Graphviz keep what they load for as long as the
+// process runs: the font configuration and the list of Graphviz's plugins are never
+// given back. The leak checker of the sanitizer builds is told so for those two libraries
+// only; a leak of ours is still one.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVENTA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVENTA_ASAN 1
+#endif
+#endif
+#ifdef KORVENTA_ASAN
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libgvc.so\n";
+}
+// Quietly: the tools' standard error is theirs.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 namespace korventa::ferramentas {
 
 namespace {

@@ -13,21 +13,6 @@
 #include <set>
 #include <utility>
 
-// Graphviz keeps the text of its plugin list for as long as the process runs; the leak
-// checker of the sanitizer builds is told so, and only of that.
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVENTA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVENTA_ASAN 1
-#endif
-#endif
-#ifdef KORVENTA_ASAN
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:gvconfig\n";
-}
-#endif
-
 namespace korventa::grafo {
 
 namespace {
