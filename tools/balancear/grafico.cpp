@@ -101,26 +101,11 @@ void linhaCiclo(cairo_t* cr, double x0, double x1, double y) {
     cairo_restore(cr);
 }
 
-// What the drawing needs of a station besides its geometry.
-struct FigurasPosto {
-    Real48 ociosidade;
-    Real48 aproveitamento;
-};
-
-std::vector<FigurasPosto> figurasPostos(const Balanceamento& b) {
-    std::vector<FigurasPosto> r;
-    const ResultadoBalanceamento& res = *b.resultado;
-    for (int j = 1; j <= b.linha->numOperacoes; ++j) {
-        const LinhaResultado& l = res.linhas[static_cast<std::size_t>(j)];
-        if (l.operadores > 0) r.push_back({l.ociosidade, l.aproveitamento});
-    }
-    return r;
-}
-
 void titulo(cairo_t* cr, const Balanceamento& b, const OpcoesGrafico& o) {
     const ParametrosBalanceamento& par = *b.parametros;
     definirCor(cr, preto);
     definirFonte(cr, 15, Peso::negrito);
+    // The name comes from the file system, in UTF-8 already.
     escreverTexto(cr, "Carga dos postos \xE2\x80\x94 linha " + std::string(b.nomeLinha),
                   margemEsquerda, 28);
     std::string s = "volume " + std::to_string(par.volumeProducao) +
@@ -192,6 +177,8 @@ GeometriaGrafico disporGrafico(const Balanceamento& b) {
             s.superior /= l.operadores;
         }
         barra.carga = total / l.operadores;
+        barra.ociosidade = l.ociosidade;
+        barra.aproveitamento = l.aproveitamento;
         g.barras.push_back(std::move(barra));
         barra = BarraGrafico{};
         total = 0;
@@ -208,9 +195,9 @@ GeometriaGrafico disporGrafico(const Balanceamento& b) {
     double maior = g.tempoCiclo;
     for (const BarraGrafico& x : g.barras) maior = std::max(maior, x.carga);
     if (!(maior > 0)) maior = 1;
-    const double passo = passoEscala(maior * 1.08);
-    const double topoEscala = std::ceil(maior * 1.08 / passo) * passo;
-    g.escala = (g.base - g.topo) / topoEscala;
+    g.passo = passoEscala(maior * 1.08);
+    g.topoEscala = std::ceil(maior * 1.08 / g.passo) * g.passo;
+    g.escala = (g.base - g.topo) / g.topoEscala;
 
     const double faixa = (g.direita - g.esquerda) / n;
     const double largura = std::min(faixa * 0.72, 64.0);
@@ -225,26 +212,23 @@ GeometriaGrafico disporGrafico(const Balanceamento& b) {
 bool desenharGrafico(const Balanceamento& b, const OpcoesGrafico& opcoes,
                      ferramentas::FormatoDesenho formato, std::vector<std::uint8_t>& bytes) {
     const GeometriaGrafico g = disporGrafico(b);
-    const std::vector<FigurasPosto> figuras = figurasPostos(b);
     ferramentas::Desenho d(formato, g.largura, g.altura);
     cairo_t* cr = d.cairo();
 
     titulo(cr, b, opcoes);
 
     // The scale: grid lines and their times.
-    const double topoEscala = (g.base - g.topo) / g.escala;
-    const double passo = passoEscala(topoEscala / 1.0001);
-    const int decimais = decimaisPasso(passo);
+    const int decimais = decimaisPasso(g.passo);
     definirFonte(cr, 8.5);
     cairo_set_line_width(cr, 0.5);
-    for (int k = 0; k * passo <= topoEscala * 1.0001; ++k) {
-        const double y = g.y(k * passo);
+    for (int k = 0; k * g.passo <= g.topoEscala * 1.0001; ++k) {
+        const double y = g.y(k * g.passo);
         definirCor(cr, cinzaGrade);
         cairo_move_to(cr, g.esquerda, y);
         cairo_line_to(cr, g.direita, y);
         cairo_stroke(cr);
         definirCor(cr, cinzaEscuro);
-        escreverTexto(cr, decimal(k * passo, decimais), g.esquerda - 6, y, 1);
+        escreverTexto(cr, decimal(k * g.passo, decimais), g.esquerda - 6, y, 1);
     }
     definirFonte(cr, 9.5);
     escreverTextoVertical(cr, "tempo por operador", 22, (g.topo + g.base) / 2);
@@ -260,7 +244,7 @@ bool desenharGrafico(const Balanceamento& b, const OpcoesGrafico& opcoes,
             hachurar(cr, x.esquerda, g.y(g.tempoCiclo), x.direita, g.y(x.carga));
             const double alturaOcioso = g.y(x.carga) - g.y(g.tempoCiclo);
             definirFonte(cr, 7);
-            const std::string t = decimal(figuras[i].ociosidade, 3);
+            const std::string t = decimal(x.ociosidade, 3);
             if (alturaOcioso >= 11 && larguraTexto(cr, t) <= largura - 2) {
                 definirCor(cr, preto);
                 escreverTexto(cr, t, meio, (g.y(x.carga) + g.y(g.tempoCiclo)) / 2, 0.5);
@@ -296,7 +280,7 @@ bool desenharGrafico(const Balanceamento& b, const OpcoesGrafico& opcoes,
         definirFonte(cr, 9, Peso::negrito);
         escreverTexto(cr, std::to_string(x.posto), meio, g.base + 11, 0.5);
         definirFonte(cr, 7.5);
-        const std::string uso = decimal(figuras[i].aproveitamento, 2) + "%";
+        const std::string uso = decimal(x.aproveitamento, 2) + "%";
         if (larguraTexto(cr, uso) <= faixa - 2) {
             escreverTexto(cr, uso, meio, g.base + 24, 0.5);
         } else {

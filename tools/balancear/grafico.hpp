@@ -7,6 +7,7 @@
 
 #include "balancear/json.hpp"
 #include "comum/desenho.hpp"
+#include "nucleo/real48.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -31,9 +32,10 @@ struct SegmentoGrafico {
 struct BarraGrafico {
     int posto = 0;
     int operadores = 1;
-    int classe = 0;                   // index in GeometriaGrafico::classes
-    double esquerda = 0, direita = 0; // the bar's sides
-    double carga = 0;                 // the station's time over its workers
+    int classe = 0;                    // index in GeometriaGrafico::classes
+    double esquerda = 0, direita = 0;  // the bar's sides
+    double carga = 0;                  // the station's time over its workers
+    Real48 ociosidade, aproveitamento; // the station's own, as the stations view shows them
     std::vector<SegmentoGrafico> segmentos;
 };
 
@@ -42,6 +44,8 @@ struct GeometriaGrafico {
     double esquerda = 0, direita = 0; // the plot area's sides
     double topo = 0, base = 0;        // its top and the line of time 0
     double escala = 0;                // points per unit of time
+    double passo = 0;                 // time between the lines of the grid
+    double topoEscala = 0;            // the time at the top of the plot area
     double tempoCiclo = 0;
     std::vector<std::string> classes; // UTF-8, in order of first appearance
     std::vector<BarraGrafico> barras; // by station

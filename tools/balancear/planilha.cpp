@@ -22,6 +22,7 @@ std::string planilhaBalanceamento(const Balanceamento& b) {
     const ResultadoBalanceamento& res = *b.resultado;
     const ResumoPessoal& resumo = *b.resumo;
 
+    // The name comes from the file system, in UTF-8 already.
     std::string s = "#;linha;" + celulaCsv(b.nomeLinha) + ";volumeProducao;" +
                     std::to_string(par.volumeProducao) + ";tempoDisponivel;" +
                     std::to_string(par.tempoDisponivel) + ";tentativas;" +

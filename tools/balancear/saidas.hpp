@@ -20,8 +20,8 @@ struct SaidasBalanceamento {
 };
 
 inline constexpr const char* usoSaidas =
-    "     [--grafico SAIDA.svg|SAIDA.png|SAIDA.pdf]  grafico da carga dos postos\n"
-    "     [--csv SAIDA.csv]  postos e resumo de pessoal para planilha\n";
+    "     --grafico SAIDA.svg|.png|.pdf grava o grafico da carga dos postos;\n"
+    "     --csv SAIDA.csv grava os postos e o resumo de pessoal para planilha.\n";
 
 enum class OpcaoSaida { outra, lida, errada };
 
