@@ -1,4 +1,5 @@
-// korventa-linha: lines as CSV for people and spreadsheets, and their verification.
+// korventa-linha: lines as CSV for people and spreadsheets, their verification and their
+// precedence diagram.
 //
 //   korventa-linha exportar LINHA.LIN SAIDA.csv
 //   korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN
@@ -8,14 +9,16 @@
 // exportar writes the line as CSV (see tools/linha/csv_linha.hpp for the columns); importar
 // reads such a CSV and writes the .LIN, or refuses it with the row and column of the
 // first thing the line format cannot hold, writing nothing (with --consistente also a line
-// that the verification does not pass); verificar runs the line
-// editor's verification on a file; grafo draws the line's precedence diagram, with
-// --volume coloured by the stations of its balancing (a line the verification passes, as
-// korventa-balancear balances it; see tools/linha/grafo.hpp). A file is written through a temporary
-// file renamed over it, so a failure never leaves half a file (through a symbolic link into the
-// file it names; a device or a FIFO such as /dev/stdout is written straight). Exit codes: 0 done (a
-// line that is not consistent is only reported by importar), 1 a file refused, unreadable or not
-// written, or a line found inconsistent by verificar, 2 a usage error.
+// that the verification does not pass); verificar runs the line editor's verification on a
+// file; grafo draws the line's precedence diagram, with --volume coloured by the stations
+// of its balancing (of a line the verification passes, as korventa-balancear balances it;
+// see tools/linha/grafo.hpp).
+//
+// A file is written through a temporary file renamed over it, so a failure never leaves
+// half a file (through a symbolic link into the file it names; a device or a FIFO such as
+// /dev/stdout is written straight). Exit codes: 0 done (a line that is not consistent is
+// only reported by importar), 1 a file refused, unreadable or not written, or a line found
+// inconsistent by verificar or by the balancing of grafo, 2 a usage error.
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "linha/comando_grafo.hpp"
