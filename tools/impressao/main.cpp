@@ -11,6 +11,7 @@
 //
 // Exit codes: 0 drawn; 1 drawn, but the stream has faults (or nothing to draw); 2 wrong
 // arguments; 3 an output cannot be written; 4 the input cannot be read.
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "impressao/desenho.hpp"
 #include "impressao/interpretador.hpp"
@@ -107,12 +108,7 @@ int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    for (const std::string& s : a) {
-        if (s == "--help" || s == "-h") {
-            std::cout << textoUso;
-            return 0;
-        }
-    }
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-impressao", textoUso)) return *r;
     std::string entrada;
     std::string saida;
     int formatos = 0;
