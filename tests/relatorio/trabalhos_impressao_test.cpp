@@ -19,6 +19,9 @@
 namespace korventa::teste {
 namespace {
 
+// The row of the print menu's message field (field 4 of screen 16).
+constexpr int linhaMensagensTela16 = 21;
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -463,7 +466,7 @@ TEST_F(Trabalhos, ImpressoraForaDeLinha5Segundos) {
     EXPECT_EQ(a.p.agora(), 5000u); // five waits of a second
     EXPECT_THAT(a.p.fotos(), HasSubstr("IMPRESSORA NAO DISPONIVEL"));
     // The page went out: the message field is clear.
-    EXPECT_EQ(a.tela(3, 22, 76), std::string(76, ' '));
+    EXPECT_EQ(a.tela(3, linhaMensagensTela16, 76), std::string(76, ' '));
 }
 
 TEST_F(Trabalhos, ImpressoraForaDeLinha25Segundos) {
@@ -474,7 +477,7 @@ TEST_F(Trabalhos, ImpressoraForaDeLinha25Segundos) {
     EXPECT_EQ(t.estado, impressoraIndisponivel);
     EXPECT_TRUE(a.p.bytesImpressora().empty());
     EXPECT_EQ(a.p.agora(), 20000u);
-    EXPECT_THAT(a.tela(3, 22, 76), HasSubstr("IMPRESSORA NAO DISPONIVEL"));
+    EXPECT_THAT(a.tela(3, linhaMensagensTela16, 76), HasSubstr("IMPRESSORA NAO DISPONIVEL"));
 }
 
 TEST_F(Trabalhos, F10DuranteAEsperaSoEncerraAEspera) {
@@ -534,7 +537,7 @@ TEST_F(Trabalhos, ImpressoraQueFalhaNoMeioEncerraOTrabalhoComErro) {
     EXPECT_EQ(t.estado, impressaoComErro);
     EXPECT_EQ(a.p.fimExecucao().codigo, 0);
     // The message of the page in progress stays for the menu to replace.
-    EXPECT_THAT(a.tela(3, 22, 76), HasSubstr("IMPRIMINDO ..."));
+    EXPECT_THAT(a.tela(3, linhaMensagensTela16, 76), HasSubstr("IMPRIMINDO ..."));
     const Impressao i = a.impressao();
     ASSERT_GE(i.paginas.size(), 1u);
     EXPECT_TRUE(i.paginas[0].avancada);
