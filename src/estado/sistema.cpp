@@ -11,7 +11,7 @@ bool mesValido(std::uint8_t b) {
     return b >= 1 && b <= 12;
 }
 bool anoValido(std::uint8_t b) {
-    return b >= 90 && b <= 99;
+    return b <= 99;
 }
 
 Sistema::Sistema(plataforma::Plataforma& p) : ContextoTelas(p) {

@@ -27,7 +27,9 @@ struct DataSistema {
 
 bool diaValido(std::uint8_t b); // 1..31
 bool mesValido(std::uint8_t b); // 1..12
-bool anoValido(std::uint8_t b); // 90..99: dates outside the nineties are refused
+// Any two-digit year, 00..99: the year is the system date's modulo 100 and is kept as it is,
+// so today's date is valid in any century and a date of the nineties reads as before.
+bool anoValido(std::uint8_t b);
 
 // The screen framework's context (the platform, the colour table and the framework's own
 // state) is part of Sistema, so every operation that has the Sistema has the screen too.

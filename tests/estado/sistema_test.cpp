@@ -46,17 +46,17 @@ TEST(Sistema, DataAtualGuardaOAnoComDoisDigitos) {
 }
 
 TEST(Sistema, DatasValidas) {
-    // Years are valid only in the nineties, also when today's date lies outside them.
+    // Every two-digit year is a year: today's date is valid in any century, and the byte is
+    // kept as it is. Day and month keep their ranges.
     struct Caso {
         std::uint8_t b;
         bool dia, mes, ano;
     };
     const Caso casos[] = {
-        {0, false, false, false},   {1, true, true, false},     {12, true, true, false},
-        {13, true, false, false},   {31, true, false, false},   {32, false, false, false},
-        {89, false, false, false},  {90, false, false, true},   {95, false, false, true},
-        {99, false, false, true},   {100, false, false, false}, {24, true, false, false},
-        {255, false, false, false},
+        {0, false, false, true},  {1, true, true, true},      {12, true, true, true},
+        {13, true, false, true},  {24, true, false, true},    {31, true, false, true},
+        {32, false, false, true}, {89, false, false, true},   {90, false, false, true},
+        {99, false, false, true}, {100, false, false, false}, {255, false, false, false},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(diaValido(c.b), c.dia) << int(c.b);

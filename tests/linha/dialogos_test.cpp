@@ -109,22 +109,28 @@ TEST_F(Dialogo, LinhaEscolhidaNaListaELida) {
     EXPECT_FALSE(s.resultadoDisponivel);
 }
 
-// Today in 2024: the new line shows the year 24, and the first command key puts the
-// cursor on it.
-TEST_F(Dialogo, AnoForaDosNoventa) {
+// Today in 2024: a new line takes the year 24 as its own, and an operation typed in is
+// verified without the date being touched.
+TEST_F(Dialogo, DataDeHojeDepoisDe1999) {
     p.definirData({1, 7, 2024});
     obterDataAtual(s);
     p.digitar(dir_ + "NOVA");
-    p.teclar({13, 188});
+    p.teclar({13, 9});
+    p.digitar("MONTAR\t100\tP\t1\t\t1\t1.5");
+    p.teclar({188}); // F2
     plataforma::executarRoteiro(p, [&] { editarLinha(s); });
-    auto texto = [&](int coluna, int n) {
+    auto texto = [&](int coluna, int linha, int n) {
         std::string t;
-        for (int i = 0; i < n; ++i) t += static_cast<char>(p.lerCelula(coluna + i, 4).caractere);
+        for (int i = 0; i < n; ++i) {
+            t += static_cast<char>(p.lerCelula(coluna + i, linha).caractere);
+        }
         return t;
     };
-    EXPECT_EQ(texto(27, 8), " 1/ 7/24");
-    EXPECT_EQ(p.lerCelula(33, 4).atributo, 0xAF); // the editing position blinks on the year
-    EXPECT_FALSE(anoValido(s.linha.cabecalho.ano));
+    EXPECT_EQ(texto(27, 4, 8), " 1/ 7/24");
+    EXPECT_EQ(s.linha.cabecalho.ano, 24);
+    EXPECT_EQ(s.linha.numOperacoes, 1);
+    for (int c = 27; c <= 34; ++c) EXPECT_EQ(p.lerCelula(c, 4).atributo & 0x80, 0) << c;
+    EXPECT_TRUE(anoValido(s.linha.cabecalho.ano));
 }
 
 } // namespace
