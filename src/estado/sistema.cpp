@@ -4,16 +4,6 @@
 
 namespace korventa {
 
-bool diaValido(std::uint8_t b) {
-    return b >= 1 && b <= 31;
-}
-bool mesValido(std::uint8_t b) {
-    return b >= 1 && b <= 12;
-}
-bool anoValido(std::uint8_t b) {
-    return b <= 99;
-}
-
 Sistema::Sistema(plataforma::Plataforma& p) : ContextoTelas(p) {
     // The job-position slots start empty: code 0, no name (value-initialised above).
 }

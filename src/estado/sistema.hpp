@@ -11,6 +11,7 @@
 #include "config/registros.hpp"
 #include "linha/registros.hpp"
 #include "relatorio/registros.hpp"
+#include "nucleo/datas.hpp"
 #include "telas/contexto.hpp"
 
 #include <array>
@@ -24,12 +25,6 @@ struct DataSistema {
     std::uint8_t mes = 0;
     std::uint8_t ano = 0;
 };
-
-bool diaValido(std::uint8_t b); // 1..31
-bool mesValido(std::uint8_t b); // 1..12
-// Any two-digit year, 00..99: the year is the system date's modulo 100 and is kept as it is,
-// so today's date is valid in any century and a date of the nineties reads as before.
-bool anoValido(std::uint8_t b);
 
 // The screen framework's context (the platform, the colour table and the framework's own
 // state) is part of Sistema, so every operation that has the Sistema has the screen too.

@@ -1,5 +1,6 @@
 #include "linha/csv_linha.hpp"
 
+#include "nucleo/datas.hpp"
 #include "nucleo/texto.hpp"
 #include "plataforma/cp437.hpp"
 
@@ -272,32 +273,41 @@ std::string lerPrecedencias(std::string_view celula, Operacao& op) {
     return {};
 }
 
-// "15/03/95": day and month 0..255, the year in two digits (four are taken modulo 100).
-bool lerData(std::string_view celula, CabecalhoLinha& c) {
+// "15/03/95" into the header: the reason for refusing it, or nothing. The date is taken
+// only as the editor would take it (a day of 1 to 31, a month of 1 to 12, a year of two
+// digits; four digits are taken modulo 100), so that a line read from CSV never holds a
+// date its editor refuses.
+std::string lerData(std::string_view celula, CabecalhoLinha& c) {
     const std::string_view s = aparado(celula);
-    if (s.empty()) {
-        c.dia = c.mes = c.ano = 0;
-        return true;
-    }
+    if (s.empty()) return "falta a data (DD/MM/AA)";
     std::array<unsigned, 3> v{};
     std::size_t i = 0;
     for (int k = 0; k < 3; ++k) {
         const std::size_t fim = k < 2 ? s.find('/', i) : s.size();
-        if (fim == std::string_view::npos) return false;
+        if (fim == std::string_view::npos) return "data que nao e DD/MM/AA";
         const std::string_view peca = s.substr(i, fim - i);
         if (peca.empty() || peca.size() > 4 ||
             peca.find_first_not_of("0123456789") != std::string_view::npos) {
-            return false;
+            return "data que nao e DD/MM/AA";
         }
         std::from_chars(peca.data(), peca.data() + peca.size(), v[static_cast<std::size_t>(k)]);
         if (k == 2 && peca.size() == 4) v[2] %= 100;
-        if (v[static_cast<std::size_t>(k)] > 255) return false;
         i = fim + 1;
     }
-    c.dia = static_cast<std::uint8_t>(v[0]);
-    c.mes = static_cast<std::uint8_t>(v[1]);
-    c.ano = static_cast<std::uint8_t>(v[2]);
-    return true;
+    const auto byte = [](unsigned x) { return static_cast<std::uint8_t>(std::min(x, 255u)); };
+    if (v[0] > 255 || !diaValido(byte(v[0]))) {
+        return "dia " + std::to_string(v[0]) + " fora de 1 a 31";
+    }
+    if (v[1] > 255 || !mesValido(byte(v[1]))) {
+        return "mes " + std::to_string(v[1]) + " fora de 1 a 12";
+    }
+    if (v[2] > 255 || !anoValido(byte(v[2]))) {
+        return "ano " + std::to_string(v[2]) + " fora de 00 a 99";
+    }
+    c.dia = byte(v[0]);
+    c.mes = byte(v[1]);
+    c.ano = byte(v[2]);
+    return {};
 }
 
 struct Importacao {
@@ -379,6 +389,8 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
     bool temCabecalho = false;
     int colunasCabecalho = 0; // cells of the names row up to its last named one
     bool primeiroComentario = true;
+    bool temData = false;
+    int linhaNomes = 0;
     int n = 0;
     Registro reg;
     while (!imp.falhou && !leitor.fim()) {
@@ -399,9 +411,10 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
                     k + 1 < reg.celulas.size() ? reg.celulas[k + 1].texto : "";
                 const int col = static_cast<int>(k) + 2;
                 if (iguaisSemCaixa(chave, "data")) {
-                    if (!lerData(valor, cab)) {
-                        imp.falhar(reg.linha, col, "data", "data que nao e DD/MM/AA");
+                    if (std::string m = lerData(valor, cab); !m.empty()) {
+                        imp.falhar(reg.linha, col, "data", std::move(m));
                     }
+                    temData = true;
                     ++k;
                 } else if (iguaisSemCaixa(chave, "usuario")) {
                     std::string bytes;
@@ -436,6 +449,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
                 }
             }
             temCabecalho = true;
+            linhaNomes = reg.linha;
             continue;
         }
         if (n == maxOperacoes) {
@@ -500,6 +514,9 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
     }
     if (!imp.falhou && !temCabecalho) {
         imp.falhar(leitor.linha, 0, {}, "falta a linha dos nomes das colunas");
+    }
+    if (!imp.falhou && !temData) {
+        imp.falhar(linhaNomes, 0, {}, "falta a data (#;data;DD/MM/AA antes dos nomes das colunas)");
     }
     if (imp.falhou) {
         resultado.erro = imp.erro;

@@ -9,7 +9,8 @@
 // One row per operation, numbered from 1 in order; the predecessors as "3,5,12". The
 // first comment row carries the header's date and user. Reading accepts a decimal point
 // or comma, columns in any order (other columns are ignored) and blank rows, and refuses
-// with the row and column whatever the line format cannot hold. Texts are taken as they
+// with the row and column whatever the line format cannot hold, and a date the line editor
+// would refuse (or none). Texts are taken as they
 // stand, blanks included, so that writing a line and reading it back gives it byte for
 // byte.
 #pragma once
