@@ -53,7 +53,9 @@ Operacao decodificarOperacao(const std::uint8_t* o) {
 std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOperacoes& ops,
                                       int numOperacoes) {
     const int n = std::clamp(numOperacoes, 0, maxOperacoes);
-    std::vector<std::uint8_t> img(tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
+    // The filler belongs to the first operation's record: a line of none is its header.
+    std::vector<std::uint8_t> img(
+        n == 0 ? tamanhoCabecalhoLinha : tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
     codificarCabecalhoLinha(c, img.data());
     for (int i = 1; i <= n; ++i) {
         codificarOperacao(ops[i], &img[tamanhoOperacao * static_cast<std::size_t>(i)]);

@@ -24,7 +24,7 @@ void codificarOperacao(const Operacao& o, std::uint8_t* destino);             //
 Operacao decodificarOperacao(const std::uint8_t* origem); // 67 bytes
 
 // The whole file image of operations 1..numOperacoes: 67 * (n + 1) bytes, zeros in the
-// filler.
+// filler; a line of no operations is its 29-byte header alone.
 std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOperacoes& ops,
                                       int numOperacoes);
 

@@ -78,17 +78,25 @@ TEST_F(ArquivoLinha, TresOperacoesEm268BytesLidasIguais) {
     EXPECT_FALSE(outro.resultadoDisponivel);
 }
 
+// A line of no operations is its header alone, read and written: 29 bytes, no filler.
 TEST_F(ArquivoLinha, SoOCabecalhoEUmaLinhaSemOperacoes) {
     Bytes b(29, 0);
     b[0] = 1;
     b[1] = 2;
     b[2] = 93;
+    b[3] = 3;
+    b[4] = 'A';
+    b[5] = 'N';
+    b[6] = 'A';
     escrever("MONT01.LIN", b);
     s.linha.numOperacoes = 9;
     ASSERT_TRUE(carregar());
     EXPECT_EQ(s.linha.numOperacoes, 0);
     EXPECT_EQ(s.linha.cabecalho.ano, 93);
     EXPECT_TRUE(s.linhaDisponivel);
+    EXPECT_EQ(imagemGravacao(s.linha), b);
+    ASSERT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
+    EXPECT_EQ(ler("MONT01.LIN"), b);
 }
 
 TEST_F(ArquivoLinha, EspacoLivreTestadoAntesDeEscrever) {

@@ -17,6 +17,12 @@ cmp -s "$amostras/fogao4b.csv" "$dir/saida.csv" || falha "the CSV written differ
 "$ferramenta" importar "$dir/saida.csv" "$dir/VOLTA.LIN" || falha "importar de volta"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/VOLTA.LIN" || falha "exported and imported back: other bytes"
 
+# A line of no operations is its header alone, 29 bytes, on the way out and back.
+head -c 29 "$dir/FOGAO4B.LIN" >"$dir/VAZIA.LIN"
+"$ferramenta" exportar "$dir/VAZIA.LIN" "$dir/vazia.csv" || falha "exportar a linha vazia"
+"$ferramenta" importar "$dir/vazia.csv" "$dir/VAZIA2.LIN" 2>/dev/null || falha "importar a linha vazia"
+cmp -s "$dir/VAZIA.LIN" "$dir/VAZIA2.LIN" || falha "an empty line came back as $(wc -c <"$dir/VAZIA2.LIN") bytes"
+
 # A spreadsheet's edit: the time of operation 3 to 0,9 and CRLF line ends.
 sed -e 's/^3;\([^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*\);[^;]*;/3;\1;0,9;/' -e 's/$/\r/' \
     "$dir/saida.csv" >"$dir/editada.csv"
