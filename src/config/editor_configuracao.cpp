@@ -46,8 +46,13 @@ void editarConfiguracao(Sistema& s) {
         c.imprimirOperacoes = chaves[0];
         c.imprimirResumoPessoal = chaves[1];
         c.imprimirTotaisPessoal = chaves[2];
+        // A number the field's 16 bits cannot hold, or no number at all, leaves the value as
+        // it was; the screen shows again what is held, so that it never shows one value
+        // while another is saved.
         lerCampo(s, campoTentativas, c.tentativas, true);
         lerCampo(s, campoTempoDisponivel, c.tempoDisponivel, true);
+        escreverCampo(s, campoTentativas, c.tentativas);
+        escreverCampo(s, campoTempoDisponivel, c.tempoDisponivel);
         if (t != tecla::f1) return;
 
         exibirMensagem(s, campoMensagem, mensagem(27));
