@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace korventa {
@@ -67,6 +68,27 @@ void mostrarAbertura(Sistema& s) {
     p.modoTexto();
 }
 
+// A main menu without options leaves nothing to choose, not even the way out: start-up
+// says so and ends with the code of a program that could not start (as for a missing
+// graphics mode).
+constexpr int codigoSemInicio = 1;
+
+[[noreturn]] void menuSemOpcoes(Sistema& s) {
+    auto& p = s.plataforma;
+    const std::string_view aviso = "TELAS.LKD : O MENU PRINCIPAL (TELA 1) NAO TEM OPCOES";
+    const std::string_view sair = "Qualquer tecla para sair";
+    p.consoleJanela(1, 1, plataforma::colunasTela, plataforma::linhasTela);
+    p.consoleCorTexto(15);
+    p.consoleCorFundo(0);
+    p.consoleLimpar();
+    p.consoleIrPara(1 + (plataforma::colunasTela - static_cast<int>(aviso.size())) / 2, 11);
+    p.consoleEscrever(aviso);
+    p.consoleIrPara(1 + (plataforma::colunasTela - static_cast<int>(sair.size())) / 2, 13);
+    p.consoleEscrever(sair);
+    aguardarTeclaPressionada(s);
+    terminarPrograma(codigoSemInicio);
+}
+
 void avisar(Sistema& s, int n) {
     exibirMensagem(s, campoMensagemMenu, mensagem(n));
     s.plataforma.esperar(1500);
@@ -103,6 +125,7 @@ void executarPrograma(plataforma::Plataforma& p) {
     mostrarAbertura(s);
 
     mostrarTela(s, telaMenu);
+    if (contarOpcoes(s) == 0) menuSemOpcoes(s);
     if (!s.configuracaoEncontrada) avisar(s, 1);
     if (!s.cargosDisponiveis) avisar(s, 18);
 

@@ -21,6 +21,15 @@ void colorirCampo(ContextoTelas& s, int n, std::uint8_t atributo) {
     atributoVideo(s, cc.linha, cc.coluna, cc.ultima(), atributo);
 }
 
+// The options of the current screen: its '^' fields, in field-number order.
+std::vector<int> camposOpcao(const ContextoTelas& s) {
+    std::vector<int> opcoes;
+    for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
+        if (campoAtual(s.telas, n)->tipo == '^') opcoes.push_back(n);
+    }
+    return opcoes;
+}
+
 void colorirOpcoes(ContextoTelas& s) {
     for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
         if (campoAtual(s.telas, n)->tipo == '^') colorirCampo(s, n, s.cores[TabelaCores::opcao]);
@@ -29,15 +38,22 @@ void colorirOpcoes(ContextoTelas& s) {
 
 } // namespace
 
+int contarOpcoes(const ContextoTelas& s) {
+    return static_cast<int>(camposOpcao(s).size());
+}
+
 int escolherOpcao(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar) {
-    if (inicio < 1 || inicio > s.telas.tabelaCampos.quantidade) return -1;
-    std::vector<int> opcoes;
-    for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
-        if (campoAtual(s.telas, n)->tipo == '^') opcoes.push_back(n);
-    }
-    // A start beyond the options (within the fields) is no valid option either.
+    const std::vector<int> opcoes = camposOpcao(s);
     const int total = static_cast<int>(opcoes.size());
-    if (inicio > total) return -1;
+    // Nothing to choose is no reason not to wait: a caller that asks again would otherwise
+    // spin without the user ever being read. Only the cancel key leaves.
+    if (total == 0) {
+        while (lerTecla(s) != teclaCancelar) {
+        }
+        return -1;
+    }
+    // A start beyond the options (within the fields or not) is no valid option.
+    if (inicio < 1 || inicio > total) return -1;
     colorirOpcoes(s);
     int atual = inicio;
     int k = 0;
