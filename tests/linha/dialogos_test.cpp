@@ -133,5 +133,42 @@ TEST_F(Dialogo, DataDeHojeDepoisDe1999) {
     EXPECT_TRUE(anoValido(s.linha.cabecalho.ano));
 }
 
+// The windows of a line, each over the screen it opens on: the title of the top edge is
+// highlighted from its first letter to its last, and the window stays inside the
+// screen's frame, whose right edge (column 80) shows through beside it.
+TEST_F(Dialogo, JanelasDentroDaMolduraComTituloInteiro) {
+    struct Caso {
+        int janela, tela, topo;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {17, 1, 12, "LINHA DE MONTAGEM"},
+        {18, 3, 13, "ARQUIVOS DE LINHA"},
+        {19, 3, 5, "PRECEDENTES"},
+    };
+    for (const Caso& c : casos) {
+        mostrarTela(s, c.tela);
+        std::vector<plataforma::Celula> moldura;
+        for (int l = 1; l <= 25; ++l) moldura.push_back(p.lerCelula(80, l));
+        ABRIR(s, static_cast<std::uint8_t>(c.janela));
+        std::string linha;
+        for (int col = 1; col <= 80; ++col)
+            linha += static_cast<char>(p.lerCelula(col, c.topo).caractere);
+        const std::size_t i = linha.find(c.titulo);
+        ASSERT_NE(i, std::string::npos) << c.janela;
+        for (std::size_t k = 0; k < std::string_view(c.titulo).size(); ++k) {
+            if (c.titulo[k] == ' ') continue;
+            EXPECT_EQ(p.lerCelula(static_cast<int>(i + k) + 1, c.topo).atributo,
+                      s.cores[TabelaCores::destaque])
+                << "window " << c.janela << ", letter " << k + 1 << " of " << c.titulo;
+        }
+        for (int l = 1; l <= 25; ++l) {
+            EXPECT_EQ(p.lerCelula(80, l), moldura[static_cast<std::size_t>(l - 1)])
+                << "window " << c.janela << " covers the frame at row " << l;
+        }
+        FECHAR(s, static_cast<std::uint8_t>(c.janela));
+    }
+}
+
 } // namespace
 } // namespace korventa
