@@ -11,6 +11,7 @@
 #include "telas/janelas.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
+#include "telas/video.hpp"
 
 #include <algorithm>
 #include <array>
@@ -130,6 +131,14 @@ private:
         s_.plataforma.esperar(ms);
     }
 
+    // The cells of row r's operation number, in `cor`: the operation whose precedences
+    // the window shows.
+    void marcarOperacao(int r, std::uint8_t cor) {
+        const Campo* c = campoAtual(s_.telas, campoNumeroOperacao(r));
+        if (c == nullptr) return;
+        const CelulasCampo cc = celulasCampo(*c);
+        if (cc.comprimento > 0) pintarAtributo(s_, cc.linha, cc.coluna, cc.ultima(), cor);
+    }
     int validarPagina();
     int lerLinhaPagina(int r);
     void mostrarPagina(int primeiraLinha);
@@ -311,9 +320,9 @@ int EditorLinha::entrada(int& campo) {
             proximo_ = campo == campoItem(linhasPaginaLinha, itemPrecedencias)
                            ? campoItem(1, itemDescricao)
                            : campo + 1;
-            pintarAtributo(s_, r + 7, 2, 4, corOperacaoMarcada);
+            marcarOperacao(r, corOperacaoMarcada);
             janelaPrecedencias(operacaoDaLinha(r));
-            pintarAtributo(s_, r + 7, 2, 4, corOperacao);
+            marcarOperacao(r, corOperacao);
             const std::uint8_t n = operacao(operacaoDaLinha(r)).numPrecedencias;
             if (n != 0) {
                 escreverCampo(s_, campo, n);

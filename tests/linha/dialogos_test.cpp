@@ -7,6 +7,7 @@
 #include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/telas.hpp"
+#include "telas/video.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +127,11 @@ TEST_F(Dialogo, DataDeHojeDepoisDe1999) {
         }
         return t;
     };
-    EXPECT_EQ(texto(27, 4, 8), " 1/ 7/24");
+    const int linha = campoAtual(s.telas, 2)->linha; // the header's row on the line's screen
+    EXPECT_EQ(texto(27, linha, 8), " 1/ 7/24");
     EXPECT_EQ(s.linha.cabecalho.ano, 24);
     EXPECT_EQ(s.linha.numOperacoes, 1);
-    for (int c = 27; c <= 34; ++c) EXPECT_EQ(p.lerCelula(c, 4).atributo & 0x80, 0) << c;
+    for (int c = 27; c <= 34; ++c) EXPECT_EQ(p.lerCelula(c, linha).atributo & 0x80, 0) << c;
     EXPECT_TRUE(anoValido(s.linha.cabecalho.ano));
 }
 
