@@ -4,8 +4,9 @@
 # <name>.saida.
 #
 # The working directory: when the script has a directory <name>.arquivos/ next to it, the
-# shared base is laid first (the sample KORVENTA.CAR and a KORVENTA.CNF with every switch
-# on, 10 trials and 480 minutes), then the files of <name>.arquivos/ are copied over it.
+# shared base is laid first (the sample KORVENTA.CAR and the default KORVENTA.CNF: every
+# switch on, 10 trials and 480 minutes), then the files of <name>.arquivos/ are copied over
+# it.
 # Among them, readable sources become the program's files:
 #   - a file .linhas lists line files to make, one "NOME.LIN fonte" a line, where fonte
 #     names tests/cenarios/linhas/fonte.csv (the line form of korventa-linha), or
@@ -42,7 +43,7 @@ trap 'rm -rf "$trabalho" "$saida"' EXIT
 
 if [ -d "$pasta/$nome.arquivos" ]; then
     cp "$amostras/KORVENTA.CAR" "$trabalho/" || exit 1
-    printf '\001\001\001\012\000\340\001' >"$trabalho/KORVENTA.CNF" || exit 1
+    cp "$amostras/KORVENTA.CNF" "$trabalho/" || exit 1
     cp -R "$pasta/$nome.arquivos/." "$trabalho/" || exit 1
     while IFS= read -r -d '' lista; do
         dir=$(dirname "$lista")
