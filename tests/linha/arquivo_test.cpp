@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,11 @@ struct ArquivoRuim {
     std::function<void(const LinhaMontagem&)> conferir;
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const ArquivoRuim& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 Bytes comOperacoes(int n) {
     teste::LinhaTeste l(std::min(n, maxOperacoes));
     Bytes b = imagemLinha(l.linha->cabecalho, l.linha->operacoes, std::min(n, maxOperacoes));
@@ -230,15 +237,7 @@ TEST_P(ArquivoRuimTeste, LeituraDefinidaEVerificavel) {
     EXPECT_LE(r.operacao, c.operacoes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRuimTeste, testing::ValuesIn(ruins),
-                         [](const testing::TestParamInfo<ArquivoRuim>& i) {
-                             std::string n;
-                             for (const char* q = i.param.nome; *q; ++q) {
-                                 n += (*q >= 'a' && *q <= 'z') || (*q >= '0' && *q <= '9') ? *q
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRuimTeste, testing::ValuesIn(ruins));
 
 TEST_F(ArquivoLinha, PrecedenciasInvalidasDoArquivoNaVerificacao) {
     Bytes b = comOperacoes(2);

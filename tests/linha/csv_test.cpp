@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace korventa {
@@ -116,6 +118,11 @@ struct Recusa {
     std::string descricao; // as reported
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const Recusa& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 const Recusa recusas[] = {
     {"descricao longa", "1;" + std::string(36, 'A') + ";1;P;1;0;1;1;\n", 3, 2,
      "linha 3, coluna descricao (B): mais de 35 caracteres"},
@@ -170,15 +177,7 @@ TEST_P(RecusaCsv, DizLinhaEColunaENadaMuda) {
     EXPECT_EQ(imagemGravacao(*l.linha), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RecusaCsv, testing::ValuesIn(recusas),
-                         [](const testing::TestParamInfo<Recusa>& i) {
-                             std::string n;
-                             for (const char* p = i.param.nome; *p; ++p) {
-                                 n += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, RecusaCsv, testing::ValuesIn(recusas));
 
 TEST(Csv, RecusasDoArquivoComoUmTodo) {
     LinhaMontagem l;

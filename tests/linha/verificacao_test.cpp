@@ -158,15 +158,7 @@ TEST_P(Verificacao, NomeiaOperacaoCampoETexto) {
     EXPECT_EQ(l.linha->numOperacoes, c.numOperacoesDepois);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, testing::ValuesIn(casos),
-                         [](const testing::TestParamInfo<Caso>& i) {
-                             std::string n;
-                             for (const char* p = i.param.nome; *p; ++p) {
-                                 n += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, testing::ValuesIn(casos));
 
 // The precedence checks run only when every item passes: a damaged item hides a cycle.
 TEST(Verificacao, ItensAntesDasPrecedencias) {

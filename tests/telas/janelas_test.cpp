@@ -229,14 +229,6 @@ void PrintTo(const CasoErro& c, std::ostream* os) {
     *os << c.nome;
 }
 
-// The case's name as a test name.
-std::string nomeCaso(const ::testing::TestParamInfo<CasoErro>& info) {
-    std::string n;
-    for (const char* p = info.param.nome; *p != 0; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
-}
-
 class ErroJanela : public ::testing::TestWithParam<CasoErro> {};
 
 TEST_P(ErroJanela, MostraATelaETerminaComCodigo0) {
@@ -373,8 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                      DEFINIR(s, 2, 1, 1, true);
                      FECHAR(s, 2);
                  },
-                 "TENTOU FECHAR JANELA NAO ATIVA !"}),
-    nomeCaso);
+                 "TENTOU FECHAR JANELA NAO ATIVA !"}));
 
 TEST(ErroJanelaSemBiblioteca, DefinirNaPartidaSemTelas) {
     // With no library loaded every screen number is missing.
