@@ -163,6 +163,24 @@ private:
         passo(acao, linha_, 0, std::string(nome));
     }
 
+    // NAME or NAME:N, N a count from 1 (a DOS name holds no colon of its own).
+    void falha(std::string_view resto, AcaoRoteiro acao, std::string_view token) {
+        std::uint64_t vezes = 0;
+        const std::size_t doisPontos = resto.rfind(':');
+        if (doisPontos != std::string_view::npos) {
+            if (!lerNumero(resto.substr(doisPontos + 1), 0xFFFFFFFFu, vezes) || vezes == 0) {
+                falhar(linha_, {"bad count in '", token, "' (NAME:N, N from 1)"});
+                return;
+            }
+            resto = resto.substr(0, doisPontos);
+        }
+        if (resto.empty()) {
+            falhar(linha_, {"'", token, "' needs a file name"});
+            return;
+        }
+        passo(acao, linha_, vezes, std::string(resto));
+    }
+
     void palavra(std::string_view t) {
         std::uint64_t n = 0;
         if (t.size() >= 2 && t.front() == '<' && t.back() == '>') {
@@ -204,11 +222,11 @@ private:
         } else if (comeca(t, "dump:")) {
             nomeDeArquivo(t.substr(5), AcaoRoteiro::despejoArquivo, t);
         } else if (comeca(t, "fail:open:")) {
-            nomeDeArquivo(t.substr(10), AcaoRoteiro::falhaAbertura, t);
+            falha(t.substr(10), AcaoRoteiro::falhaAbertura, t);
         } else if (comeca(t, "fail:create:")) {
-            nomeDeArquivo(t.substr(12), AcaoRoteiro::falhaCriacao, t);
+            falha(t.substr(12), AcaoRoteiro::falhaCriacao, t);
         } else if (comeca(t, "fail:write:")) {
-            nomeDeArquivo(t.substr(11), AcaoRoteiro::falhaEscrita, t);
+            falha(t.substr(11), AcaoRoteiro::falhaEscrita, t);
         } else {
             falhar(linha_, {"unknown token '", t, "'"});
         }
@@ -245,9 +263,15 @@ void aplicarRoteiro(const Roteiro& roteiro, PlataformaMemoria& p) {
         case AcaoRoteiro::memoriaLivre:
             p.definirMemoriaLivre(static_cast<std::uint32_t>(s.valor), s.quando);
             break;
-        case AcaoRoteiro::falhaAbertura: p.falharAbertura(s.nome, s.quando); break;
-        case AcaoRoteiro::falhaCriacao: p.falharCriacao(s.nome, s.quando); break;
-        case AcaoRoteiro::falhaEscrita: p.falharEscrita(s.nome, s.quando); break;
+        case AcaoRoteiro::falhaAbertura:
+            p.falharAbertura(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
+        case AcaoRoteiro::falhaCriacao:
+            p.falharCriacao(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
+        case AcaoRoteiro::falhaEscrita:
+            p.falharEscrita(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
         }
     }
 }
