@@ -1,11 +1,14 @@
 // korventa-roteiro: the program over the headless platform, driven by a key script.
 //
-//   korventa-roteiro [--dir DIR] [--date DD/MM/YYYY] SCRIPT
+//   korventa-roteiro [--dir DIR] [--date DD/MM/YYYY] [--reiniciar] [--contar] SCRIPT
 //
 // Runs the program in DIR (the current directory by default) on the date given (15/03/1995
 // by default) and prints the snapshots of the script on standard output, nothing else.
 // Exits with the program's exit code, 124 when the script ran out of keys, 2 for a bad
-// command line or script.
+// command line or script. With --reiniciar a program that ends with exit code 0 while keys
+// are left is started again on them, on the same clock and files, as a user starts it
+// again; with --contar the keys the program read and its starts go to standard error at
+// the end ("teclas lidas: N de M, inicios: K").
 #include "app/programa.hpp"
 #include "comum/ajuda.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -13,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,9 +30,10 @@ using korventa::plataforma::Data;
 constexpr int codigoUso = 2;
 
 constexpr const char* textoUso =
-    "uso: korventa-roteiro [--dir DIR] [--date DD/MM/AAAA] ROTEIRO\n"
+    "uso: korventa-roteiro [--dir DIR] [--date DD/MM/AAAA] [--reiniciar] [--contar] ROTEIRO\n"
     "     o programa no diretorio DIR (o atual), na data dada (15/03/1995), com as teclas\n"
-    "     do ROTEIRO; as fotos da tela na saida padrao.\n";
+    "     do ROTEIRO; as fotos da tela na saida padrao. --reiniciar inicia o programa de\n"
+    "     novo com as teclas que sobram; --contar diz as teclas lidas no fim.\n";
 
 int uso(const char* mensagem, const std::string& detalhe = {}) {
     std::fprintf(stderr, "korventa-roteiro: %s%s\n%s", mensagem, detalhe.c_str(), textoUso);
@@ -66,9 +71,13 @@ int main(int argc, char** argv) {
     std::string diretorio;
     std::string arquivoRoteiro;
     Data data{15, 3, 1995};
+    bool reiniciar = false;
+    bool contar = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--dir" || a == "--date") {
+        if (a == "--reiniciar" || a == "--contar") {
+            (a == "--reiniciar" ? reiniciar : contar) = true;
+        } else if (a == "--dir" || a == "--date") {
             if (i + 1 >= argc) return uso("missing value after ", a);
             const std::string v = argv[++i];
             if (a == "--dir") {
@@ -110,11 +119,29 @@ int main(int argc, char** argv) {
     korventa::plataforma::PlataformaMemoria p;
     p.definirData(data);
     korventa::plataforma::aplicarRoteiro(roteiro, p);
-    const int codigo =
-        korventa::plataforma::executarRoteiro(p, [&] { korventa::executarPrograma(p); });
+    int codigo = 0;
+    int inicios = 0;
+    // Started again only after a run that read keys: a program that ends on a key it never
+    // reads (the window unit's error screen) would otherwise start for ever.
+    std::size_t antes = 0;
+    do {
+        antes = p.teclasPendentes();
+        codigo = korventa::plataforma::executarRoteiro(p, [&] { korventa::executarPrograma(p); });
+        ++inicios;
+    } while (reiniciar && codigo == 0 && !p.fimExecucao().roteiroEsgotado &&
+             p.teclasPendentes() > 0 && p.teclasPendentes() < antes);
 
     std::fwrite(p.fotos().data(), 1, p.fotos().size(), stdout);
     std::fflush(stdout);
     if (p.fimExecucao().erroExecucao) std::fprintf(stderr, "Runtime error %d\n", codigo);
+    if (contar) {
+        std::size_t teclas = 0;
+        for (const korventa::plataforma::PassoRoteiro& passo : roteiro.passos) {
+            teclas += passo.acao == korventa::plataforma::AcaoRoteiro::tecla ||
+                      passo.acao == korventa::plataforma::AcaoRoteiro::caractere;
+        }
+        std::fprintf(stderr, "teclas lidas: %zu de %zu, inicios: %d\n",
+                     teclas - std::min(teclas, p.teclasPendentes()), teclas, inicios);
+    }
     return codigo;
 }
