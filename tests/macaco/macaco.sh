@@ -87,8 +87,9 @@ jogar() { # SCRIPT DIR
     data=$(sed -n 's/^#! data //p' "$script")
     grep -q '^#! arquivo .* TELAS.LKD$' "$script" && estranha=1
     (cd "$dir" && find . -maxdepth 1 -type f -exec md5sum {} + | sort) >"$dir.antes"
+    # The shell's own word on a run it killed goes nowhere: the outcome says it.
     (cd "$dir" && timeout --preserve-status -s KILL "$tempo" "$roteiro" --reiniciar --contar \
-        --date "$data" "$script" >"$dir.saida" 2>"$dir.erros")
+        --date "$data" "$script" >"$dir.saida" 2>"$dir.erros") 2>/dev/null
     rc=$?
     if grep -qE 'Sanitizer|runtime error:|SUMMARY:' "$dir.erros"; then
         echo sanitizer; return
