@@ -344,6 +344,42 @@ TEST(TelaVirtual, PiscaPeloRelogioEEstacionaOCursor) {
     compararTela(t, v, true, "after blinking");
 }
 
+// A message after an edit, as the editors show one: the editing cell goes back to its
+// colours and the message is written; the cursor is hidden before anything is drawn, so
+// that it never stands on the message or on the frame, and comes back only with the next
+// editing position, there.
+TEST(TelaVirtual, CursorSoOndeUmCampoEEditado) {
+    TelaVirtual v;
+    pintarTelaTipica(v);
+    TerminalModelo t;
+    const Celula editando{'7', 0xAF}, campo{'7', 0x0A};
+    v.escrever(40, 12, {&editando, 1});
+    t.tocar(desenhar(v, 0));
+    ASSERT_TRUE(t.cursorVisivel);
+
+    v.escrever(40, 12, {&campo, 1});
+    escrever(v, 30, 23, "GRAVACAO EFETUADA COM SUCESSO", 0x2F);
+    const std::string s = desenhar(v, 10);
+    const std::size_t esconde = s.find("\x1B[?25l");
+    ASSERT_NE(esconde, std::string::npos);
+    EXPECT_LT(esconde, s.find("GRAVACAO")) << "the cursor went over the message";
+    EXPECT_EQ(s.find("\x1B[?25h"), std::string::npos);
+    t.tocar(s);
+    EXPECT_FALSE(t.cursorVisivel);
+    for (std::uint64_t agora : {260u, 510u, 760u}) {
+        EXPECT_FALSE(v.pendente(agora)) << "nothing blinks: nothing to send";
+        t.tocar(desenhar(v, agora));
+        EXPECT_FALSE(t.cursorVisivel) << agora;
+    }
+
+    const Celula outro{' ', 0xAF};
+    v.escrever(12, 9, {&outro, 1});
+    t.tocar(desenhar(v, 800));
+    EXPECT_TRUE(t.cursorVisivel);
+    EXPECT_EQ(t.coluna, 12);
+    EXPECT_EQ(t.linha, 9);
+}
+
 TEST(TelaVirtual, CursorPedidoPeloSistema) {
     TelaVirtual v;
     desenhar(v);
