@@ -70,11 +70,24 @@ constexpr Opcao opcoes[] = {
     {"\"LINHAS\\\\\"", 2}, {"\"C:\\\\\"", 2}, {"\"0.5\"", 4}, {"\"60\"", 4}, {"\"480\"", 2},
     {"\"100\"", 4}, {"\"99999\"", 1}, {"\"ENG. TESTE\"", 2}, {"\"MONTAR BASE\"", 2},
     {"\"1E3\"", 1},
+    // What a user does from the main menu (ESC there puts the bar back on option 1), so
+    // that random keys reach the screens behind the line picker too: balancing a sample
+    // line, opening one in the editor, a new line, the list of lines, the settings, the
+    // job positions, the print menu.
+    {"<Esc> <Down> <Down> <Down> <Enter> \"CAFETEIR\" <Enter> <Tab> \"60\" <Enter>", 10},
+    {"<Esc> <Down> <Down> <Down> <Enter> \"FOGAO4B\" <Enter> <Tab> \"7\" <Enter>", 5},
+    {"<Esc> <Down> <Down> <Down> <Enter> <Enter>", 4},
+    {"<Esc> <Down> <Enter> \"GELADEIR\" <Enter>", 5},
+    {"<Esc> <Down> <Enter> \"NOVA\" <Enter>", 5},
+    {"<Esc> <Down> <Enter> <Enter>", 3},
+    {"<Esc> <Enter>", 3},
+    {"<Esc> <Down> <Down> <Enter>", 4},
+    {"<Esc> <Down> <Down> <Down> <Down> <Enter>", 6},
 };
 // clang-format on
 
 // Faults, each once in a while: saves that fail once (so the retry is played too) or for
-// good, a disk that fills up, a printer that goes off line and comes back, low memory.
+// good, a disk that fills up, a printer that goes off line and comes back.
 constexpr std::string_view falhas[] = {
     "fail:write:KORVENTA.CNF:1",
     "fail:write:KORVENTA.CAR:1",
@@ -92,7 +105,6 @@ constexpr std::string_view falhas[] = {
     "printer:online",
     "printer:offline",
     "printer:online",
-    "memory:3000",
 };
 
 constexpr std::string_view esperas[] = {"wait:20", "wait:200", "wait:1600", "wait:3100"};
@@ -100,14 +112,21 @@ constexpr std::string_view esperas[] = {"wait:20", "wait:200", "wait:1600", "wai
 constexpr std::string_view datas[] = {"15/03/1995", "31/12/1999", "01/01/2000",
                                       "29/02/2000", "24/12/2026", "31/12/2099"};
 
-// How many keys a token stands for: a text is one key per character.
+// How many keys a token stands for: a key by name is one, a text one per character, and
+// a sequence the sum of its parts.
 int teclasDe(std::string_view token) {
-    if (token.front() != '"') return 1;
     int n = 0;
-    for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+    bool texto = false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
         const auto c = static_cast<unsigned char>(token[i]);
-        if (token[i] == '\\') ++i;   // an escaped character
-        if ((c & 0xC0) != 0x80) ++n; // UTF-8: count the first byte of each
+        if (c == '"') {
+            texto = !texto;
+        } else if (texto) {
+            if (c == '\\') ++i;          // an escaped character
+            if ((c & 0xC0) != 0x80) ++n; // UTF-8: count the first byte of each
+        } else if (c == '<') {
+            ++n;
+        }
     }
     return n;
 }
@@ -174,7 +193,13 @@ int main(int argc, char** argv) {
         if (s.chance(150)) lancar(arquivos(corpora / "fuzz" / "corpus" / "telas", ""), "TELAS.LKD");
     }
 
-    // One token a line, so that a failing script can be cut down line by line.
+    // Memory running short makes every window fail with the window unit's error screen:
+    // for one script in twenty, from some point on.
+    long falhaMemoria =
+        s.chance(50) ? static_cast<long>(s.ate(static_cast<std::size_t>(teclas))) : -1;
+
+    // One token a line, so that a failing script can be cut down line by line (a
+    // sequence of keys stays on its line: a user's whole gesture).
     int total = 0;
     for (const Opcao& o : opcoes) total += o.peso;
     saida += "<Enter>\n"; // past the start-up picture
@@ -187,6 +212,10 @@ int main(int argc, char** argv) {
         if (s.chance(8)) {
             saida += falhas[s.ate(std::size(falhas))];
             saida += '\n';
+        }
+        if (falhaMemoria >= 0 && feitas >= falhaMemoria) {
+            saida += "memory:3000\n";
+            falhaMemoria = -1;
         }
         int r = static_cast<int>(s.ate(static_cast<std::size_t>(total)));
         const Opcao* o = opcoes;
