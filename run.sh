@@ -8,12 +8,9 @@ instalar_dependencias
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
 
-# A working directory of its own; samples are copied only when absent, so what the user
-# saved survives. The libraries and the picture are read from the build's data directory.
-mkdir -p demo
-for f in build/share/korventa/amostras/*; do
-    [ -e "$f" ] || continue
-    [ -e "demo/$(basename "$f")" ] || cp "$f" demo/
-done
+# A working directory of its own; the samples (job positions, lines, default settings) are
+# copied only when absent, so what the user saved survives. The libraries and the picture
+# are read from the build's data directory.
+tools/amostras/preparar_demo.sh demo build/share/korventa/amostras
 cd demo
 exec ../build/bin/korventa

@@ -2,10 +2,10 @@
 // make the satisfaction passes work hardest (numbered against the order of the chain, so
 // that each pass frees a single operation) or least.
 #include "linha/csv_linha.hpp"
-#include "linha/edicao_linha.hpp"
+#include "linha/editor_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <benchmark/benchmark.h>
@@ -33,19 +33,19 @@ std::unique_ptr<LinhaMontagem> amostra() {
 // Operation i after i + 1 (inversa) or after i - 1.
 std::unique_ptr<LinhaMontagem> cadeia(bool inversa) {
     auto l = std::make_unique<LinhaMontagem>();
-    for (int i = 1; i <= maxOperacoesLinha; ++i) {
+    for (int i = 1; i <= maxOperacoes; ++i) {
         Operacao& op = l->operacoes[static_cast<std::size_t>(i)];
         op.descricao = TextoCurto<35>("OPERACAO");
         op.classe = TextoCurto<2>("P");
         op.zona = 1;
         Real48::deTexto("0.5", op.tempo);
         const int p = inversa ? i + 1 : i - 1;
-        if (p >= 1 && p <= maxOperacoesLinha) {
+        if (p >= 1 && p <= maxOperacoes) {
             op.numPrecedencias = 1;
             op.precedencias[1] = static_cast<std::uint8_t>(p);
         }
     }
-    l->numOperacoes = maxOperacoesLinha;
+    l->numOperacoes = maxOperacoes;
     return l;
 }
 

@@ -1,6 +1,6 @@
 // Real48 at the balancing's pace: station loads are sums of operation times compared with
 // the cycle time, millions of times per run.
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 
 #include <benchmark/benchmark.h>
 

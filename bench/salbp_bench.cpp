@@ -189,8 +189,8 @@ LinhaMontagem gerarLinha(bool mista, unsigned semente = 0) {
     std::mt19937 g(semente != 0 ? semente : mista ? 225 : 226);
     auto sorteio = [&g](int n) { return static_cast<int>(g() % static_cast<unsigned>(n)); };
     LinhaMontagem linha;
-    linha.numOperacoes = maxOperacoesLinha;
-    for (int i = 1; i <= maxOperacoesLinha; ++i) {
+    linha.numOperacoes = maxOperacoes;
+    for (int i = 1; i <= maxOperacoes; ++i) {
         Operacao& op = linha.operacoes[static_cast<std::size_t>(i)];
         op.descricao.atribuir("OPERACAO " + std::to_string(i));
         op.codigoCargo = static_cast<std::uint16_t>(100 + sorteio(8));

@@ -5,6 +5,8 @@ pacotes_korventa=(
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
     libncurses-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     tmux
+    libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
+    dpkg-dev                                        # the .deb: dpkg-shlibdeps
 )
 
 instalar_dependencias() {

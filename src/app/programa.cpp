@@ -2,23 +2,26 @@
 // main menu and leaving.
 #include "app/programa.hpp"
 
-#include "app/fim.hpp"
-#include "app/sistema.hpp"
 #include "balanceamento/parametros_balanceamento.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "cargos/editor_cargos.hpp"
 #include "config/configuracao.hpp"
+#include "estado/sistema.hpp"
 #include "linha/editor_linha.hpp"
+#include "nucleo/fim.hpp"
+#include "nucleo/mensagens.hpp"
 #include "plataforma/plataforma.hpp"
+#include "relatorio/biblioteca_relatorios.hpp"
+#include "relatorio/menu_impressao.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/janelas.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace korventa {
@@ -51,15 +54,11 @@ constexpr std::size_t inicioPixels = 4;
 // program with its input/output error; no graphics mode ends it with exit code 1.
 void mostrarAbertura(Sistema& s) {
     auto& p = s.plataforma;
-    plataforma::Arquivo a = plataforma::semArquivo;
-    if (const int erro = p.abrirArquivo("identif.des", plataforma::ModoArquivo::leitura, a)) {
-        erroExecucao(erro);
-    }
-    std::vector<std::uint8_t> bloco(tamanhoImagem);
-    std::size_t lidos = 0;
-    if (const int erro = p.lerArquivo(a, bloco.data(), bloco.size(), lidos)) erroExecucao(erro);
-    if (lidos < bloco.size()) erroExecucao(plataforma::erro::leitura);
-    p.fecharArquivo(a);
+    const plataforma::LeituraArquivo l = p.lerArquivoInteiro("identif.des", tamanhoImagem);
+    if (!l.aberto()) erroExecucao(l.erroAbertura);
+    if (l.erroLeitura != 0) erroExecucao(l.erroLeitura);
+    if (l.bytes.size() < tamanhoImagem) erroExecucao(plataforma::erro::leitura);
+    const std::vector<std::uint8_t>& bloco = l.bytes;
 
     plataforma::Imagem imagem;
     imagem.pixels = std::span<const std::uint8_t>(bloco).subspan(
@@ -67,6 +66,27 @@ void mostrarAbertura(Sistema& s) {
     if (!p.mostrarImagem(imagem)) terminarPrograma(1);
     lerTecla(s);
     p.modoTexto();
+}
+
+// A main menu without options leaves nothing to choose, not even the way out: start-up
+// says so and ends with the code of a program that could not start (as for a missing
+// graphics mode).
+constexpr int codigoSemInicio = 1;
+
+[[noreturn]] void menuSemOpcoes(Sistema& s) {
+    auto& p = s.plataforma;
+    const std::string_view aviso = "TELAS.LKD : O MENU PRINCIPAL (TELA 1) NAO TEM OPCOES";
+    const std::string_view sair = "Qualquer tecla para sair";
+    p.consoleJanela(1, 1, plataforma::colunasTela, plataforma::linhasTela);
+    p.consoleCorTexto(15);
+    p.consoleCorFundo(0);
+    p.consoleLimpar();
+    p.consoleIrPara(1 + (plataforma::colunasTela - static_cast<int>(aviso.size())) / 2, 11);
+    p.consoleEscrever(aviso);
+    p.consoleIrPara(1 + (plataforma::colunasTela - static_cast<int>(sair.size())) / 2, 13);
+    p.consoleEscrever(sair);
+    aguardarTeclaPressionada(s);
+    terminarPrograma(codigoSemInicio);
 }
 
 void avisar(Sistema& s, int n) {
@@ -81,7 +101,8 @@ void executarOpcao(Sistema& s, int opcao) {
     case 2: editarLinha(s); break;
     case 3: editarCargos(s); break;
     case 4: balancear(s); break;
-    default: break; // options whose subsystems are still to come return at once
+    case 5: imprimirRelatorios(s); break;
+    default: break;
     }
 }
 
@@ -98,11 +119,13 @@ void executarPrograma(plataforma::Plataforma& p) {
     carregarConfiguracao(s);
     carregarCargos(s);
     carregarTelas(s, "TELAS.LKD");
+    carregarBibliotecaRelatorios(s, nomeArquivoRelatorios);
     for (const JanelaFixa& j : janelasFixas) DEFINIR(s, j.numero, j.topo, j.esquerda, true);
 
     mostrarAbertura(s);
 
     mostrarTela(s, telaMenu);
+    if (contarOpcoes(s) == 0) menuSemOpcoes(s);
     if (!s.configuracaoEncontrada) avisar(s, 1);
     if (!s.cargosDisponiveis) avisar(s, 18);
 

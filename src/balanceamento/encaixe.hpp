@@ -2,7 +2,7 @@
 // once.
 #pragma once
 
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,11 @@
 // themselves: motor_tentativas.cpp).
 #include "balanceamento/heuristica.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "balanceamento/motor_tentativas.hpp"
 #include "balanceamento/tentativas_paralelas.hpp"
-#include "telas/mensagens.hpp"
+#include "nucleo/mensagens.hpp"
+#include "nucleo/texto.hpp"
 
 #include <algorithm>
 #include <string>
@@ -15,13 +16,6 @@
 namespace korventa {
 
 namespace {
-
-// An operation number right-aligned in 3 characters, as the line messages write it.
-std::string numero3(int n) {
-    std::string s = std::to_string(n);
-    if (s.size() < 3) s.insert(0, 3 - s.size(), ' ');
-    return s;
-}
 
 void recusar(RecusaLinha& recusa, MotivoRecusa motivo, int operacao, const std::string& texto) {
     recusa.motivo = motivo;

@@ -1,15 +1,15 @@
 #include "balanceamento/parametros_balanceamento.hpp"
 
-#include "app/sistema.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/menu_resultados.hpp"
 #include "balanceamento/resultado.hpp"
+#include "estado/sistema.hpp"
 #include "linha/arquivo_linha.hpp"
+#include "nucleo/mensagens.hpp"
 #include "plataforma/plataforma.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/teclado.hpp"
 
 #include <string>

@@ -3,16 +3,16 @@
 // the staffing summary and tables.
 #pragma once
 
-#include "app/real48.hpp"
-#include "app/tabela.hpp"
-#include "app/texto_curto.hpp"
+#include "linha/registros.hpp"
+#include "nucleo/real48.hpp"
+#include "nucleo/tabela.hpp"
+#include "nucleo/texto_curto.hpp"
 
 #include <array>
 #include <cstdint>
 
 namespace korventa {
 
-inline constexpr int maxOperacoes = 225;
 inline constexpr int maxEntradasResumo = 150;
 // One more than the largest possible number of stations: a run's first trial is always
 // kept.

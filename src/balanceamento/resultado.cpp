@@ -1,7 +1,7 @@
 // The balancing result, built from the best trial of a run.
 #include "balanceamento/resultado.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "cargos/arquivo_cargos.hpp"
 
-#include "app/bytes.hpp"
-#include "app/fim.hpp"
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/bytes.hpp"
+#include "nucleo/fim.hpp"
 #include "plataforma/plataforma.hpp"
 
 #include <array>
@@ -17,35 +17,19 @@ void limparCargos(Sistema& s) {
     for (Cargo& c : s.listaCargos.cargos) c = Cargo{};
 }
 
-namespace {
-
-// Reads up to n bytes; an input/output failure on the open file is a run-time error.
-std::size_t lerOuTerminar(plataforma::Plataforma& p, Arquivo a, std::uint8_t* d, std::size_t n) {
-    std::size_t lidos = 0;
-    const int erro = p.lerArquivo(a, d, n, lidos);
-    if (erro != 0) erroExecucao(erro);
-    return lidos;
-}
-
-} // namespace
-
 void carregarCargos(Sistema& s) {
-    auto& p = s.plataforma;
     ListaCargos& lista = s.listaCargos;
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(nomeArquivoCargos, ModoArquivo::leitura, a) != 0) {
+    // Never more than the header record and the 75 entries is read.
+    const plataforma::LeituraArquivo l =
+        s.plataforma.lerArquivoInteiro(nomeArquivoCargos, tamanhoCargo * (maxCargos + 1u));
+    if (l.aberto() && l.erroLeitura != 0) erroExecucao(l.erroLeitura);
+    if (!l.aberto() || l.bytes.size() < tamanhoCabecalhoCargos) {
+        // Missing, or shorter than its header: no list at all.
         s.cargosDisponiveis = false;
         lista.quantidade = 0;
         return;
     }
-    std::array<std::uint8_t, tamanhoCabecalhoCargos> cab{};
-    if (lerOuTerminar(p, a, cab.data(), cab.size()) < cab.size()) {
-        // Shorter than its header: no list at all, as if the file were missing.
-        p.fecharArquivo(a);
-        s.cargosDisponiveis = false;
-        lista.quantidade = 0;
-        return;
-    }
+    const std::uint8_t* cab = l.bytes.data();
     lista.cabecalho.dia = cab[0];
     lista.cabecalho.mes = cab[1];
     lista.cabecalho.ano = cab[2];
@@ -55,23 +39,21 @@ void carregarCargos(Sistema& s) {
     // Entries from byte 48 on. A partial last entry and entries beyond the 75th are
     // ignored; a name length above 45 is taken as 45.
     lista.quantidade = 0;
-    int erro = p.posicionarArquivo(a, tamanhoCargo);
-    if (erro != 0) erroExecucao(erro);
-    std::array<std::uint8_t, tamanhoCargo> reg{};
-    while (lista.quantidade < maxCargos &&
-           lerOuTerminar(p, a, reg.data(), reg.size()) == reg.size()) {
+    for (std::size_t inicio = tamanhoCargo;
+         lista.quantidade < maxCargos && inicio + tamanhoCargo <= l.bytes.size();
+         inicio += tamanhoCargo) {
+        const std::uint8_t* reg = &l.bytes[inicio];
         Cargo& c = lista.cargos[++lista.quantidade];
         c.codigo = lerU16(&reg[0]);
         c.nome.ler(&reg[2]);
     }
-    p.fecharArquivo(a);
 }
 
-int gravarCargos(Sistema& s) {
+ResultadoGravacao gravarCargos(Sistema& s) {
     auto& p = s.plataforma;
     const ListaCargos& lista = s.listaCargos;
     const std::size_t tamanho = tamanhoCargo * (lista.quantidade + 1u);
-    if (p.espacoLivre("") < tamanho) return espacoInsuficiente;
+    if (p.espacoLivre("") < tamanho) return ResultadoGravacao::semEspaco;
 
     // The header, the filler (zeros), then the entries: one image written in one go.
     std::vector<std::uint8_t> imagem(tamanho, 0);
@@ -87,14 +69,15 @@ int gravarCargos(Sistema& s) {
 
     // A failing write or close (a full disk) is reported like a failing create; the old
     // file stays as it was and the list stays in memory.
-    if (p.gravarArquivoInteiro(nomeArquivoCargos, imagem) != 0) return gravacaoFalhou;
+    if (p.gravarArquivoInteiro(nomeArquivoCargos, imagem) != 0)
+        return ResultadoGravacao::naoGravado;
     s.cargosDisponiveis = true;
-    return gravacaoEfetuada;
+    return ResultadoGravacao::gravado;
 }
 
 int procurarCargo(const Sistema& s, std::uint16_t codigo) {
     for (int i = 1; i <= s.listaCargos.quantidade; ++i) {
-        if (s.listaCargos.cargos[static_cast<std::size_t>(i)].codigo == codigo) return i;
+        if (s.listaCargos.cargos[i].codigo == codigo) return i;
     }
     return 0;
 }

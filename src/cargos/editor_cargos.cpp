@@ -1,11 +1,11 @@
 #include "cargos/editor_cargos.hpp"
 
-#include "app/sistema.hpp"
 #include "cargos/arquivo_cargos.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
 
@@ -58,7 +58,7 @@ private:
     int legenda_ = legendaGravar;
     bool repintar_ = false;
 
-    Cargo& cargo(int i) { return lista_.cargos[static_cast<std::size_t>(i)]; }
+    Cargo& cargo(int i) { return lista_.cargos[i]; }
     Marca& marca(int i) { return marcas_[static_cast<std::size_t>(i)]; }
     int entrada(int linha) const { return linhasPagina * (pagina_ - 1) + linha; }
 
@@ -157,11 +157,7 @@ int EditorCargos::verificarCargos() {
 
 void EditorCargos::gravar() {
     exibirMensagem(s_, campoMensagem, mensagem(32));
-    const int r = gravarCargos(s_);
-    exibirMensagem(s_, campoMensagem,
-                   mensagem(r == gravacaoEfetuada ? 34
-                            : r == gravacaoFalhou ? 35
-                                                  : 36));
+    exibirMensagem(s_, campoMensagem, mensagem(mensagemGravacao(gravarCargos(s_))));
     s_.plataforma.esperar(1500);
 }
 

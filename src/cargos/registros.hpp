@@ -1,8 +1,8 @@
 // Records of the job positions.
 #pragma once
 
-#include "app/tabela.hpp"
-#include "app/texto_curto.hpp"
+#include "nucleo/tabela.hpp"
+#include "nucleo/texto_curto.hpp"
 
 #include <cstdint>
 

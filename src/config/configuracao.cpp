@@ -1,8 +1,8 @@
 #include "config/configuracao.hpp"
 
-#include "app/bytes.hpp"
-#include "app/fim.hpp"
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/bytes.hpp"
+#include "nucleo/fim.hpp"
 #include "plataforma/plataforma.hpp"
 
 namespace korventa {
@@ -34,27 +34,28 @@ void carregarConfiguracao(Sistema& s) {
     auto& p = s.plataforma;
     s.configuracao = Configuracao{};
     s.configuracaoEncontrada = false;
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(nomeArquivoConfiguracao, ModoArquivo::leitura, a) != 0) return;
-    std::array<std::uint8_t, tamanhoConfiguracao> b{};
-    std::size_t lidos = 0;
-    const int erro = p.lerArquivo(a, b.data(), b.size(), lidos);
-    if (erro != 0) erroExecucao(erro);
-    p.fecharArquivo(a);
+    const plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(nomeArquivoConfiguracao, tamanhoConfiguracao);
+    if (!l.aberto()) return;
+    if (l.erroLeitura != 0) erroExecucao(l.erroLeitura);
     // A file cut short holds no configuration: the defaults stand and the start-up notice
     // tells the user, as for a missing file.
-    if (lidos < b.size()) return;
+    if (l.bytes.size() < tamanhoConfiguracao) return;
+    std::array<std::uint8_t, tamanhoConfiguracao> b{};
+    std::copy_n(l.bytes.begin(), b.size(), b.begin());
     s.configuracao = decodificarConfiguracao(b);
     s.configuracaoEncontrada = true;
 }
 
-bool gravarConfiguracao(Sistema& s) {
+ResultadoGravacao gravarConfiguracao(Sistema& s) {
     const auto b = codificarConfiguracao(s.configuracao);
     // A failing write or close is reported like a failing create: the old file stays as it
     // was and the settings stay in memory.
-    if (s.plataforma.gravarArquivoInteiro(nomeArquivoConfiguracao, b) != 0) return true;
+    if (s.plataforma.gravarArquivoInteiro(nomeArquivoConfiguracao, b) != 0) {
+        return ResultadoGravacao::naoGravado;
+    }
     s.configuracaoEncontrada = true;
-    return false;
+    return ResultadoGravacao::gravado;
 }
 
 } // namespace korventa

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/registros.hpp"
+#include "nucleo/gravacao.hpp"
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,9 @@ Configuracao decodificarConfiguracao(const std::array<std::uint8_t, tamanhoConfi
 
 // Reads KORVENTA.CNF, or takes the defaults; sets configuracaoEncontrada.
 void carregarConfiguracao(Sistema& s);
-// Writes KORVENTA.CNF; true on failure (the previous file is then left as it was).
-bool gravarConfiguracao(Sistema& s);
+// Writes KORVENTA.CNF; when it is not saved the previous file is left as it was. (Seven
+// bytes need no free-space test: a full disk fails the write, never the old file.)
+ResultadoGravacao gravarConfiguracao(Sistema& s);
 // Main-menu option 1: the settings screen. ESC keeps what was typed in memory; F1 saves.
 void editarConfiguracao(Sistema& s);
 

@@ -1,11 +1,11 @@
 // The settings screen (screen 2): three yes/no switches and the two balancing defaults.
 #include "config/configuracao.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/teclado.hpp"
 
 #include <array>
@@ -46,12 +46,17 @@ void editarConfiguracao(Sistema& s) {
         c.imprimirOperacoes = chaves[0];
         c.imprimirResumoPessoal = chaves[1];
         c.imprimirTotaisPessoal = chaves[2];
+        // A number the field's 16 bits cannot hold, or no number at all, leaves the value as
+        // it was; the screen shows again what is held, so that it never shows one value
+        // while another is saved.
         lerCampo(s, campoTentativas, c.tentativas, true);
         lerCampo(s, campoTempoDisponivel, c.tempoDisponivel, true);
+        escreverCampo(s, campoTentativas, c.tentativas);
+        escreverCampo(s, campoTempoDisponivel, c.tempoDisponivel);
         if (t != tecla::f1) return;
 
         exibirMensagem(s, campoMensagem, mensagem(27));
-        exibirMensagem(s, campoMensagem, mensagem(gravarConfiguracao(s) ? 35 : 34));
+        exibirMensagem(s, campoMensagem, mensagem(mensagemGravacao(gravarConfiguracao(s))));
         s.plataforma.esperar(1500);
         mostrarMensagemCampo(s, campoMensagem, legenda);
     }

@@ -1,8 +1,8 @@
 #include "linha/arquivo_linha.hpp"
 
-#include "app/fim.hpp"
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "linha/formato_linha.hpp"
+#include "nucleo/fim.hpp"
 #include "plataforma/plataforma.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
@@ -39,26 +39,16 @@ std::string caminhoLinha(std::string_view diretorio, std::string_view nome) {
 bool carregarLinha(Sistema& s, std::string_view diretorio, std::string_view nome) {
     auto& p = s.plataforma;
     LinhaMontagem& linha = s.linha;
-    Arquivo a = plataforma::semArquivo;
-    if (p.abrirArquivo(caminhoLinha(diretorio, nome), ModoArquivo::leitura, a) != 0) {
+    // Never more than the format can hold is read: the header record, 225 operations, and
+    // one byte more to tell that records were left over.
+    const plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(caminhoLinha(diretorio, nome), maximoImagemLinha);
+    if (!l.aberto()) {
         linha.numOperacoes = 0;
         return false;
     }
-    // Never more than the format can hold is read: the header record, 225 operations, and
-    // one byte more to tell that records were left over.
-    constexpr std::size_t maximo = tamanhoOperacao * (maxOperacoesLinha + 1) + 1;
-    std::vector<std::uint8_t> imagem(maximo);
-    std::size_t total = 0;
-    while (total < maximo) {
-        std::size_t lidos = 0;
-        const int erro = p.lerArquivo(a, imagem.data() + total, maximo - total, lidos);
-        if (erro != 0) erroExecucao(erro);
-        if (lidos == 0) break;
-        total += lidos;
-    }
-    p.fecharArquivo(a);
-    imagem.resize(total);
-    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
+    if (l.erroLeitura != 0) erroExecucao(l.erroLeitura);
+    const ConteudoLinha c = lerImagemLinha(l.bytes, linha.operacoes);
     if (!c.valido) {
         // Shorter than its header: a file that cannot be read.
         linha.numOperacoes = 0;
@@ -76,8 +66,8 @@ bool espacoSuficiente(Sistema& s) {
     return s.plataforma.espacoLivre(s.linha.diretorioLinha.vista()) >= necessario;
 }
 
-int gravarLinha(Sistema& s) {
-    if (!espacoSuficiente(s)) return linhaSemEspaco;
+ResultadoGravacao gravarLinha(Sistema& s) {
+    if (!espacoSuficiente(s)) return ResultadoGravacao::semEspaco;
     auto& p = s.plataforma;
     const LinhaMontagem& linha = s.linha;
     const std::vector<std::uint8_t> imagem = imagemGravacao(linha);
@@ -85,7 +75,7 @@ int gravarLinha(Sistema& s) {
     // memory; it is reported like a file that cannot be created.
     const int erro = p.gravarArquivoInteiro(
         caminhoLinha(linha.diretorioLinha.vista(), linha.nomeLinha.vista()), imagem);
-    return erro == 0 ? linhaGravada : linhaNaoGravada;
+    return erro == 0 ? ResultadoGravacao::gravado : ResultadoGravacao::naoGravado;
 }
 
 void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& lista) {
@@ -117,24 +107,6 @@ std::string removerBrancos(std::string_view texto) {
     return r;
 }
 
-std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
-    CabecalhoLinha cab = linha.cabecalho;
-    cab.usuario = TextoCurto<25>(linha.cabecalho.usuario.vista());
-    auto ops = std::make_unique<TabelaOperacoes>();
-    const int n = std::min<int>(linha.numOperacoes, maxOperacoesLinha);
-    for (int i = 1; i <= n; ++i) {
-        const Operacao& o = linha.operacoes[static_cast<std::size_t>(i)];
-        Operacao& c = (*ops)[static_cast<std::size_t>(i)];
-        c = o;
-        c.descricao = TextoCurto<35>(o.descricao.vista());
-        c.classe = TextoCurto<2>(o.classe.vista());
-        for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
-             ++k) {
-            c.precedencias[static_cast<std::size_t>(k)] = 0;
-        }
-    }
-    return imagemLinha(cab, *ops, n);
-}
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The line in memory and its .LIN files.
 #pragma once
 
-#include "app/tabela.hpp"
-#include "app/texto_curto.hpp"
 #include "linha/registros.hpp"
+#include "nucleo/gravacao.hpp"
+#include "nucleo/tabela.hpp"
+#include "nucleo/texto_curto.hpp"
 
 #include <cstdint>
 #include <string>
@@ -22,29 +23,20 @@ struct ListaArquivosLinha {
     int quantidade = 0;
 };
 
-// Result codes of gravarLinha.
-inline constexpr int linhaGravada = 0;
-inline constexpr int linhaNaoGravada = 1;
-inline constexpr int linhaSemEspaco = 2;
-
 // Every field of the 225 slots to its empty value; numOperacoes is not changed.
 void limparOperacoes(Sistema& s);
 // Reads directory + name + ".LIN"; true when read. Does not set nomeLinha/diretorioLinha.
 bool carregarLinha(Sistema& s, std::string_view diretorio, std::string_view nome);
 // Whether the drive of diretorioLinha has room for the line: (n + 1) * 128 bytes.
 bool espacoSuficiente(Sistema& s);
-// Writes diretorioLinha + nomeLinha + ".LIN": 0 saved, 1 cannot be written, 2 no room.
-int gravarLinha(Sistema& s);
+// Writes diretorioLinha + nomeLinha + ".LIN"; when it is not saved the old file stands.
+ResultadoGravacao gravarLinha(Sistema& s);
 // The line files of a directory, sorted by name; only names of at most 8 characters
 // before the extension; the first 144.
 void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& lista);
 // The text without any blank.
 std::string removerBrancos(std::string_view texto);
 
-// The bytes gravarLinha writes: the line's .LIN image, with zeros in every byte that
-// carries no meaning (the filler, string bytes past their length, predecessor entries past
-// the count), so that a saved line holds only what the line says.
-std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha);
 
 // Window 18 over the line names of a directory: true when one was picked, which is then
 // in nomeLinha. A directory without line files waits for ESC.

@@ -8,7 +8,7 @@ namespace korventa {
 namespace {
 
 Operacao& slot(LinhaMontagem& l, int i) {
-    return l.operacoes[static_cast<std::size_t>(i)];
+    return l.operacoes[i];
 }
 ItensValidos& linhaValidade(TabelaValidade& v, int i) {
     return v[static_cast<std::size_t>(i)];
@@ -21,14 +21,14 @@ int contagem(const Operacao& op) {
 // holds only what the line says.
 void zerarSobras(Operacao& op) {
     for (int k = contagem(op) + 1; k <= maxPrecedencias; ++k) {
-        op.precedencias[static_cast<std::size_t>(k)] = 0;
+        op.precedencias[k] = 0;
     }
 }
 
 } // namespace
 
 void preencherValidade(TabelaValidade& v, int numOperacoes) {
-    for (int i = 1; i <= maxOperacoesLinha; ++i) {
+    for (int i = 1; i <= maxOperacoes; ++i) {
         ItensValidos& r = linhaValidade(v, i);
         r.item.fill(i <= numOperacoes);
     }
@@ -38,7 +38,7 @@ void preencherValidadeLida(TabelaValidade& v, const LinhaMontagem& linha) {
     preencherValidade(v, linha.numOperacoes);
     auto preenchido = [](std::string_view t) { return t.find_first_not_of(' ') != t.npos; };
     for (int i = 1; i <= linha.numOperacoes; ++i) {
-        const Operacao& op = linha.operacoes[static_cast<std::size_t>(i)];
+        const Operacao& op = linha.operacoes[i];
         ItensValidos& r = linhaValidade(v, i);
         r[itemDescricao] = preenchido(op.descricao.vista());
         r[itemClasse] = preenchido(op.classe.vista());
@@ -47,7 +47,7 @@ void preencherValidadeLida(TabelaValidade& v, const LinhaMontagem& linha) {
 }
 
 int ultimaOperacaoUsada(const TabelaValidade& v) {
-    for (int i = maxOperacoesLinha; i >= 1; --i) {
+    for (int i = maxOperacoes; i >= 1; --i) {
         const ItensValidos& r = v[static_cast<std::size_t>(i)];
         for (int k = 1; k < itemPrecedencias; ++k) {
             if (r[k]) return i;
@@ -58,11 +58,11 @@ int ultimaOperacaoUsada(const TabelaValidade& v) {
 
 void inserirOperacao(LinhaMontagem& linha, TabelaValidade& v, int posicao) {
     const int n = linha.numOperacoes;
-    if (posicao < 1 || posicao > n || n >= maxOperacoesLinha) return;
+    if (posicao < 1 || posicao > n || n >= maxOperacoes) return;
     for (int i = 1; i <= n; ++i) {
         Operacao& op = slot(linha, i);
         for (int k = 1; k <= contagem(op); ++k) {
-            std::uint8_t& p = op.precedencias[static_cast<std::size_t>(k)];
+            std::uint8_t& p = op.precedencias[k];
             // 255 stays 255: a number that no operation has must not wrap round to 0.
             if (p >= posicao && p < 255) ++p;
         }
@@ -85,10 +85,9 @@ void excluirOperacao(LinhaMontagem& linha, TabelaValidade& v, int posicao) {
         Operacao& op = slot(linha, i);
         int mantidas = 0;
         for (int k = 1; k <= contagem(op); ++k) {
-            const std::uint8_t p = op.precedencias[static_cast<std::size_t>(k)];
+            const std::uint8_t p = op.precedencias[k];
             if (p == posicao) continue;
-            op.precedencias[static_cast<std::size_t>(++mantidas)] =
-                static_cast<std::uint8_t>(p > posicao ? p - 1 : p);
+            op.precedencias[++mantidas] = static_cast<std::uint8_t>(p > posicao ? p - 1 : p);
         }
         op.numPrecedencias = static_cast<std::uint8_t>(mantidas);
         zerarSobras(op);

@@ -28,7 +28,7 @@ struct ItensValidos {
     bool& operator[](int k) { return item[static_cast<std::size_t>(k - 1)]; }
     bool operator[](int k) const { return item[static_cast<std::size_t>(k - 1)]; }
 };
-using TabelaValidade = Tabela<ItensValidos, maxOperacoesLinha>;
+using TabelaValidade = Tabela<ItensValidos, maxOperacoes>;
 
 // Operations 1..numOperacoes entered in full, the other slots empty: a line as it comes
 // from its file.

@@ -1,22 +1,41 @@
 #include "linha/editor_linha.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "linha/arquivo_linha.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/verificacao_linha.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
 #include "telas/janelas.hpp"
-#include "telas/mensagens.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
+#include "telas/video.hpp"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
 namespace korventa {
+
+namespace {
+constexpr int campoMensagemLinha = 141;
+}
+
+int verificarLinha(Sistema& s, const TabelaValidade& v, int& pagina, bool& redesenhar) {
+    const int paginaAntes = pagina;
+    exibirMensagem(s, campoMensagemLinha, mensagem(21));
+    const ResultadoVerificacao r = analisarLinha(s.linha, v);
+    exibirMensagem(s, campoMensagemLinha, r.texto);
+    const bool precedencias =
+        r.achado == Achado::semPrecedenciaSatisfeita || r.achado == Achado::operacaoImplicita;
+    s.plataforma.esperar(precedencias ? 3000 : 1500);
+    const int campo = campoVerificacao(r);
+    if (campo != 0) pagina = paginaOperacao(r.operacao);
+    if (pagina != paginaAntes) redesenhar = true;
+    return campo;
+}
 
 namespace {
 
@@ -100,7 +119,7 @@ private:
     bool redesenharCabecalho_ = false;
     bool redesenharPagina_ = false;
 
-    Operacao& operacao(int i) { return linha_.operacoes[static_cast<std::size_t>(i)]; }
+    Operacao& operacao(int i) { return linha_.operacoes[i]; }
     ItensValidos& validade(int i) { return (*validade_)[static_cast<std::size_t>(i)]; }
     int operacaoDaLinha(int r) const { return (pagina_ - 1) * linhasPaginaLinha + r; }
     int numOperacoes() const { return linha_.numOperacoes; }
@@ -112,6 +131,14 @@ private:
         s_.plataforma.esperar(ms);
     }
 
+    // The cells of row r's operation number, in `cor`: the operation whose precedences
+    // the window shows.
+    void marcarOperacao(int r, std::uint8_t cor) {
+        const Campo* c = campoAtual(s_.telas, campoNumeroOperacao(r));
+        if (c == nullptr) return;
+        const CelulasCampo cc = celulasCampo(*c);
+        if (cc.comprimento > 0) pintarAtributo(s_, cc.linha, cc.coluna, cc.ultima(), cor);
+    }
     int validarPagina();
     int lerLinhaPagina(int r);
     void mostrarPagina(int primeiraLinha);
@@ -207,7 +234,7 @@ void EditorLinha::janelaPrecedencias(int i) {
     ABRIR(s_, janelaPrecedenciasOperacao);
     const int n = std::min<int>(op.numPrecedencias, maxPrecedencias);
     for (int k = 1; k <= n; ++k) {
-        escreverCampo(s_, k, op.precedencias[static_cast<std::size_t>(k)]);
+        escreverCampo(s_, k, op.precedencias[k]);
     }
     std::array<std::uint8_t, maxPrecedencias> lista{};
     int lidas = 0;
@@ -228,8 +255,7 @@ void EditorLinha::janelaPrecedencias(int i) {
         campo = ruim;
     }
     for (int k = 1; k <= maxPrecedencias; ++k) {
-        op.precedencias[static_cast<std::size_t>(k)] =
-            k <= lidas ? lista[static_cast<std::size_t>(k - 1)] : 0;
+        op.precedencias[k] = k <= lidas ? lista[static_cast<std::size_t>(k - 1)] : 0;
     }
     op.numPrecedencias = static_cast<std::uint8_t>(lidas);
     ConjuntoCampos todos;
@@ -264,7 +290,7 @@ void EditorLinha::visaoPrecedencias() {
             const Operacao& op = operacao(i);
             const int base = baseVisao(i - primeira + 1);
             for (int k = 1; k <= std::min<int>(op.numPrecedencias, maxPrecedencias); ++k) {
-                escreverCampo(s_, base + k, op.precedencias[static_cast<std::size_t>(k)]);
+                escreverCampo(s_, base + k, op.precedencias[k]);
             }
         }
         mostrada = pagina_;
@@ -294,9 +320,9 @@ int EditorLinha::entrada(int& campo) {
             proximo_ = campo == campoItem(linhasPaginaLinha, itemPrecedencias)
                            ? campoItem(1, itemDescricao)
                            : campo + 1;
-            pintarAtributo(s_, r + 7, 2, 4, corOperacaoMarcada);
+            marcarOperacao(r, corOperacaoMarcada);
             janelaPrecedencias(operacaoDaLinha(r));
-            pintarAtributo(s_, r + 7, 2, 4, corOperacao);
+            marcarOperacao(r, corOperacao);
             const std::uint8_t n = operacao(operacaoDaLinha(r)).numPrecedencias;
             if (n != 0) {
                 escreverCampo(s_, campo, n);
@@ -315,8 +341,7 @@ int EditorLinha::entrada(int& campo) {
 
 void EditorLinha::gravar() {
     exibirMensagem(s_, campoMensagem, mensagem(28));
-    const int r = gravarLinha(s_);
-    mostrarPor(r == linhaGravada ? 34 : r == linhaNaoGravada ? 35 : 36, esperaStatus);
+    mostrarPor(mensagemGravacao(gravarLinha(s_)), esperaStatus);
 }
 
 bool EditorLinha::confirmarSaidaInconsistente() {
@@ -338,9 +363,9 @@ bool EditorLinha::dialogoSaida() {
         return true;
     }
     exibirMensagem(s_, campoMensagem, mensagem(28));
-    const int r = gravarLinha(s_);
-    mostrarPor(r == linhaGravada ? 34 : r == linhaNaoGravada ? 35 : 36, esperaStatus);
-    if (r != linhaGravada) return false;
+    const ResultadoGravacao r = gravarLinha(s_);
+    mostrarPor(mensagemGravacao(r), esperaStatus);
+    if (r != ResultadoGravacao::gravado) return false;
     s_.linhaDisponivel = true;
     return true;
 }
@@ -371,7 +396,7 @@ void EditorLinha::agir(int& t, int campo) {
         mostrarMensagemCampo(s_, campoMensagem, legenda_);
         break;
     case tecla::f5:
-        if (op <= n && n > 0 && n < maxOperacoesLinha && campo > 5) {
+        if (op <= n && n > 0 && n < maxOperacoes && campo > 5) {
             inserirOperacao(linha_, *validade_, op);
             mostrarPagina(r);
         }

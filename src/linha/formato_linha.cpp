@@ -1,8 +1,9 @@
 #include "linha/formato_linha.hpp"
 
-#include "app/bytes.hpp"
+#include "nucleo/bytes.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace korventa {
 
@@ -51,12 +52,13 @@ Operacao decodificarOperacao(const std::uint8_t* o) {
 
 std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOperacoes& ops,
                                       int numOperacoes) {
-    const int n = std::clamp(numOperacoes, 0, maxOperacoesLinha);
-    std::vector<std::uint8_t> img(tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
+    const int n = std::clamp(numOperacoes, 0, maxOperacoes);
+    // The filler belongs to the first operation's record: a line of none is its header.
+    std::vector<std::uint8_t> img(
+        n == 0 ? tamanhoCabecalhoLinha : tamanhoOperacao * static_cast<std::size_t>(n + 1), 0);
     codificarCabecalhoLinha(c, img.data());
     for (int i = 1; i <= n; ++i) {
-        codificarOperacao(ops[static_cast<std::size_t>(i)],
-                          &img[tamanhoOperacao * static_cast<std::size_t>(i)]);
+        codificarOperacao(ops[i], &img[tamanhoOperacao * static_cast<std::size_t>(i)]);
     }
     return img;
 }
@@ -67,13 +69,31 @@ ConteudoLinha lerImagemLinha(std::span<const std::uint8_t> img, TabelaOperacoes&
     r.valido = true;
     r.cabecalho = decodificarCabecalhoLinha(img.data());
     const std::size_t registros = img.size() / tamanhoOperacao; // record 0 is the header
-    const std::size_t n =
-        registros == 0 ? 0 : std::min<std::size_t>(registros - 1, maxOperacoesLinha);
+    const std::size_t n = registros == 0 ? 0 : std::min<std::size_t>(registros - 1, maxOperacoes);
     r.registrosIgnorados = (img.size() % tamanhoOperacao != 0 && img.size() > tamanhoOperacao) ||
-                           (registros > 0 && registros - 1 > maxOperacoesLinha);
+                           (registros > 0 && registros - 1 > maxOperacoes);
     for (std::size_t i = 1; i <= n; ++i) ops[i] = decodificarOperacao(&img[tamanhoOperacao * i]);
     r.numOperacoes = static_cast<int>(n);
     return r;
+}
+
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha) {
+    CabecalhoLinha cab = linha.cabecalho;
+    cab.usuario = TextoCurto<25>(linha.cabecalho.usuario.vista());
+    auto ops = std::make_unique<TabelaOperacoes>();
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    for (int i = 1; i <= n; ++i) {
+        const Operacao& o = linha.operacoes[i];
+        Operacao& c = (*ops)[i];
+        c = o;
+        c.descricao = TextoCurto<35>(o.descricao.vista());
+        c.classe = TextoCurto<2>(o.classe.vista());
+        for (int k = std::min<int>(o.numPrecedencias, maxPrecedencias) + 1; k <= maxPrecedencias;
+             ++k) {
+            c.precedencias[k] = 0;
+        }
+    }
+    return imagemLinha(cab, *ops, n);
 }
 
 } // namespace korventa

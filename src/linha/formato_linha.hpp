@@ -12,6 +12,9 @@ namespace korventa {
 
 inline constexpr std::size_t tamanhoCabecalhoLinha = 29;
 inline constexpr std::size_t tamanhoOperacao = 67;
+// The most a reader takes of a .LIN file: the header record, 225 operations, and one byte
+// more to tell that records were left over.
+inline constexpr std::size_t maximoImagemLinha = tamanhoOperacao * (maxOperacoes + 1) + 1;
 
 void codificarCabecalhoLinha(const CabecalhoLinha& c, std::uint8_t* destino); // 29 bytes
 CabecalhoLinha decodificarCabecalhoLinha(const std::uint8_t* origem);         // 29 bytes
@@ -21,7 +24,7 @@ void codificarOperacao(const Operacao& o, std::uint8_t* destino);             //
 Operacao decodificarOperacao(const std::uint8_t* origem); // 67 bytes
 
 // The whole file image of operations 1..numOperacoes: 67 * (n + 1) bytes, zeros in the
-// filler.
+// filler; a line of no operations is its 29-byte header alone.
 std::vector<std::uint8_t> imagemLinha(const CabecalhoLinha& c, const TabelaOperacoes& ops,
                                       int numOperacoes);
 
@@ -35,5 +38,10 @@ struct ConteudoLinha {
 };
 // Fills the slots 1..numOperacoes of `ops`; the other slots are left as they were.
 ConteudoLinha lerImagemLinha(std::span<const std::uint8_t> imagem, TabelaOperacoes& ops);
+
+// The bytes a saved line is written as: the line's .LIN image, with zeros in every byte that
+// carries no meaning (the filler, string bytes past their length, predecessor entries past
+// the count), so that a saved line holds only what the line says.
+std::vector<std::uint8_t> imagemGravacao(const LinhaMontagem& linha);
 
 } // namespace korventa

@@ -1,15 +1,16 @@
 // Records of the assembly line in memory and in its .LIN file.
 #pragma once
 
-#include "app/real48.hpp"
-#include "app/tabela.hpp"
-#include "app/texto_curto.hpp"
+#include "nucleo/real48.hpp"
+#include "nucleo/tabela.hpp"
+#include "nucleo/texto_curto.hpp"
 
 #include <cstdint>
 
 namespace korventa {
 
-inline constexpr int maxOperacoesLinha = 225;
+// The operations a line holds, and so the rows of a balancing result.
+inline constexpr int maxOperacoes = 225;
 inline constexpr int maxPrecedencias = 15;
 
 // The line header, 29 bytes.
@@ -33,7 +34,7 @@ struct Operacao {
     Tabela<std::uint8_t, maxPrecedencias> precedencias; // entries 1..numPrecedencias
 };
 
-using TabelaOperacoes = Tabela<Operacao, maxOperacoesLinha>;
+using TabelaOperacoes = Tabela<Operacao, maxOperacoes>;
 
 // The one line in memory.
 struct LinhaMontagem {

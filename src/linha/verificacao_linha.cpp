@@ -1,8 +1,7 @@
 #include "linha/verificacao_linha.hpp"
 
-#include "app/sistema.hpp"
-#include "telas/campos.hpp"
-#include "telas/mensagens.hpp"
+#include "nucleo/mensagens.hpp"
+#include "nucleo/texto.hpp"
 
 #include <algorithm>
 
@@ -10,24 +9,16 @@ namespace korventa {
 
 namespace {
 
-constexpr int campoMensagemLinha = 141;
 constexpr std::size_t maximoTexto = 74;
 
 const Operacao& operacao(const LinhaMontagem& l, int i) {
-    return l.operacoes[static_cast<std::size_t>(i)];
+    return l.operacoes[i];
 }
 int contagem(const Operacao& op) {
     return std::min<int>(op.numPrecedencias, maxPrecedencias);
 }
 int precedencia(const Operacao& op, int k) {
-    return op.precedencias[static_cast<std::size_t>(k)];
-}
-
-// An operation number right-aligned in 3 characters.
-std::string numero3(int n) {
-    std::string t = std::to_string(n);
-    if (t.size() < 3) t.insert(0, 3 - t.size(), ' ');
-    return t;
+    return op.precedencias[k];
 }
 
 std::string cortado(std::string t) {
@@ -44,7 +35,7 @@ bool precedenciasValidas(const Operacao& op) {
     const int n = contagem(op);
     for (int k = 1; k <= n; ++k) {
         const int p = precedencia(op, k);
-        if (p < 1 || p > maxOperacoesLinha) return false;
+        if (p < 1 || p > maxOperacoes) return false;
         for (int j = 1; j < k; ++j) {
             if (precedencia(op, j) == p) return false;
         }
@@ -211,20 +202,6 @@ int campoVerificacao(const ResultadoVerificacao& r) {
     const int linha = linhaOperacao(r.operacao);
     return r.achado == Achado::itemInconsistente ? campoItem(linha, r.item)
                                                  : campoItem(linha, itemDescricao);
-}
-
-int verificarLinha(Sistema& s, const TabelaValidade& v, int& pagina, bool& redesenhar) {
-    const int paginaAntes = pagina;
-    exibirMensagem(s, campoMensagemLinha, mensagem(21));
-    const ResultadoVerificacao r = analisarLinha(s.linha, v);
-    exibirMensagem(s, campoMensagemLinha, r.texto);
-    const bool precedencias =
-        r.achado == Achado::semPrecedenciaSatisfeita || r.achado == Achado::operacaoImplicita;
-    s.plataforma.esperar(precedencias ? 3000 : 1500);
-    const int campo = campoVerificacao(r);
-    if (campo != 0) pagina = paginaOperacao(r.operacao);
-    if (pagina != paginaAntes) redesenhar = true;
-    return campo;
 }
 
 } // namespace korventa

@@ -17,8 +17,6 @@
 
 namespace korventa {
 
-struct Sistema;
-
 enum class Achado {
     nenhum,                   // the line is consistent
     itemInconsistente,        // an item check failed (message 19)
@@ -66,10 +64,5 @@ ResultadoVerificacao analisarLinha(LinhaMontagem& linha, const TabelaValidade& v
 // 0 for a consistent line.
 int campoVerificacao(const ResultadoVerificacao& r);
 
-// The verification as the line editor runs it: messages in field 141 of screen 3, held
-// 1500 ms (3000 ms for precedence errors). Answers the field to go to, 0 when the line is
-// consistent; `pagina` becomes the page of that field, and `redesenhar` is set when it
-// changed.
-int verificarLinha(Sistema& s, const TabelaValidade& v, int& pagina, bool& redesenhar);
 
 } // namespace korventa

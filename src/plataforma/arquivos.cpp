@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -212,7 +213,50 @@ int Plataforma::abrirArquivo(std::string_view nome, ModoArquivo modo, Arquivo& a
     return 0;
 }
 
+namespace {
+
+// A character device or a FIFO that a whole file goes to: written straight, since it can
+// be neither replaced nor renamed over. -1 when `caminho` is not one.
+int abrirFluxo(const std::string& caminho, int& erroAbrir) {
+    erroAbrir = 0;
+    struct stat st {};
+    if (::stat(caminho.c_str(), &st) != 0) return -1;
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return -1;
+    // O_NONBLOCK: a FIFO with no reader is refused (ENXIO) rather than waited on for ever.
+    const int fd = ::open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        erroAbrir = erro::acessoNegado;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int escreverTudo(int fd, const std::uint8_t* o, std::size_t tamanho) {
+    std::size_t escritos = 0;
+    while (escritos < tamanho) {
+        const ssize_t n = ::write(fd, o + escritos, tamanho - escritos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return erro::escrita; // ENOSPC and EDQUOT included
+        escritos += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
 int Plataforma::gravarArquivoInteiro(std::string_view nome, std::span<const std::uint8_t> bytes) {
+    const std::string caminho = resolverCaminho(nome);
+    int erroFluxo = 0;
+    if (!caminho.empty() && caminho.back() != '/') {
+        const int fd = abrirFluxo(caminho, erroFluxo);
+        if (fd >= 0) {
+            const int e = escreverTudo(fd, bytes.data(), bytes.size());
+            const int f = fecharDescritor(fd);
+            return e != 0 ? e : (f != 0 && f != EINTR ? erro::escrita : 0);
+        }
+        if (erroFluxo != 0) return erroFluxo;
+    }
     Arquivo a = semArquivo;
     if (const int r = abrirArquivo(nome, ModoArquivo::gravacao, a)) return r;
     if (const int r = escreverArquivo(a, bytes.data(), bytes.size())) {
@@ -220,6 +264,31 @@ int Plataforma::gravarArquivoInteiro(std::string_view nome, std::span<const std:
         return r;
     }
     return fecharArquivo(a);
+}
+
+LeituraArquivo Plataforma::lerArquivoInteiro(std::string_view nome, std::size_t maximo) {
+    LeituraArquivo r;
+    Arquivo a = semArquivo;
+    r.erroAbertura = abrirArquivo(nome, ModoArquivo::leitura, a);
+    if (r.erroAbertura != 0) return r;
+    std::uint64_t tamanho = 0;
+    // The size is only a hint for the buffer: the read goes to the end, whatever it is.
+    if (tamanhoArquivo(a, tamanho) == 0) {
+        r.bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(tamanho, maximo)));
+    }
+    std::array<std::uint8_t, 16384> bloco{};
+    while (r.bytes.size() < maximo) {
+        std::size_t lidos = 0;
+        const std::size_t pedir = std::min(bloco.size(), maximo - r.bytes.size());
+        r.erroLeitura = lerArquivo(a, bloco.data(), pedir, lidos);
+        if (r.erroLeitura != 0) break;
+        r.bytes.insert(r.bytes.end(), bloco.begin(),
+                       bloco.begin() + static_cast<std::ptrdiff_t>(lidos));
+        if (lidos < pedir) break; // the end of the file
+    }
+    const int erroFecho = fecharArquivo(a);
+    if (r.erroLeitura == 0) r.erroLeitura = erroFecho;
+    return r;
 }
 
 int Plataforma::lerArquivo(Arquivo arquivo, void* destino, std::size_t tamanho,

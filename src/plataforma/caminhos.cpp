@@ -11,10 +11,6 @@ namespace korventa::plataforma {
 
 namespace {
 
-char minuscula(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool existe(const std::string& caminho) {
     struct stat st {};
     return ::lstat(caminho.c_str(), &st) == 0;
@@ -45,7 +41,7 @@ bool casaGlob(std::string_view nome, std::string_view padrao) {
             estrela = p++;
             retorno = n;
         } else if (p < padrao.size() &&
-                   (padrao[p] == '?' || minuscula(padrao[p]) == minuscula(nome[n]))) {
+                   (padrao[p] == '?' || minusculaAscii(padrao[p]) == minusculaAscii(nome[n]))) {
             ++p;
             ++n;
         } else if (estrela != std::string_view::npos) {
@@ -60,14 +56,6 @@ bool casaGlob(std::string_view nome, std::string_view padrao) {
 }
 
 } // namespace
-
-bool iguaisSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (minuscula(a[i]) != minuscula(b[i])) return false;
-    }
-    return true;
-}
 
 std::string caminhoPosix(std::string_view digitado) {
     const bool temUnidade =

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "nucleo/texto.hpp"
+
 namespace korventa::plataforma {
 
-// ASCII letters compared without case; other bytes as they are.
-bool iguaisSemCaixa(std::string_view a, std::string_view b);
+using korventa::iguaisSemCaixa;
 
 // A typed path with '/' separators and without its drive letter: "C:\LINHAS\X.LIN" is
 // "/LINHAS/X.LIN", "C:LINHAS\X.LIN" is "LINHAS/X.LIN".

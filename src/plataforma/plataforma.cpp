@@ -7,7 +7,7 @@
 // edge and scrolls the window up at its bottom, the new row in the current attribute.
 #include "plataforma/plataforma.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 
 #include <algorithm>
 #include <vector>

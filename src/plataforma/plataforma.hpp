@@ -50,6 +50,16 @@ inline constexpr int escrita = 101; // also a full disk
 inline constexpr int arquivoNaoAberto = 103;
 } // namespace erro
 
+// What a whole-file read found. A file that cannot be opened is the caller's to handle
+// (a missing configuration, a line that does not exist); a failure once it is open is, for
+// the program, a run-time error with that code.
+struct LeituraArquivo {
+    int erroAbertura = 0; // 0: the file was opened
+    int erroLeitura = 0;  // 0: read to its end (or to the maximum) and closed
+    std::vector<std::uint8_t> bytes;
+    bool aberto() const { return erroAbertura == 0; }
+};
+
 // How a file is opened.
 enum class ModoArquivo {
     leitura,        // an existing file, read only
@@ -171,8 +181,14 @@ public:
     virtual void descartarArquivo(Arquivo arquivo);
     // A new version of a whole file, written as one: created, written and closed through
     // ModoArquivo::gravacao. 0, or the error of the step that failed; on a failure the old
-    // file is left byte for byte as it was.
+    // file is left byte for byte as it was. Through a symbolic link the file it names gets
+    // the new version; a character device or a FIFO (/dev/stdout, a pipe) is written
+    // straight, without a temporary file; a directory or any other kind of file is refused.
     int gravarArquivoInteiro(std::string_view nome, std::span<const std::uint8_t> bytes);
+    // A whole ordinary file, read as one: at most `maximo` bytes of it (ask for one more
+    // than a format can hold to tell that a file is too long). Anything but an ordinary file
+    // (a FIFO, a device, a directory) is refused at once, as a file that cannot be opened.
+    LeituraArquivo lerArquivoInteiro(std::string_view nome, std::size_t maximo);
     // Free bytes on the drive of a directory ("" is the current directory).
     virtual std::uint64_t espacoLivre(std::string_view diretorio);
     // Ordinary files of a directory whose names match a DOS pattern ("*.LIN"),

@@ -27,8 +27,10 @@ constexpr std::size_t tamanhoRegistro = 128;
 // read only this far.
 constexpr std::size_t maxRegistros = 510;
 
-// The missing-file prompt, drawn straight on the display over a copy kept in TelaEspelho.
-bool perguntarTroca(Sistema& s, std::string_view nome) {
+} // namespace
+
+// Drawn straight on the display over a copy kept in TelaEspelho.
+bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste) {
     plataforma::Plataforma& p = s.plataforma;
     ajustarCursor(s, 2);
     for (int l = 1; l <= plataforma::linhasTela; ++l) {
@@ -61,12 +63,14 @@ bool perguntarTroca(Sistema& s, std::string_view nome) {
     int k = 0;
     do {
         k = lerTecla(s);
-    } while (k != tecla::enter && k != tecla::esc);
+    } while (k != tecla::enter && (k != tecla::esc || !escDesiste));
     mostrarEspelho(s);
     return k == tecla::enter;
 }
 
-void pintarCampos(Sistema& s) {
+namespace {
+
+void pintarCampos(ContextoTelas& s) {
     const TabelaCores& cores = s.cores;
     // With entries 0 to 4 all equal, colouring by type would change nothing.
     bool iguais = true;
@@ -99,8 +103,8 @@ void pintarCampos(Sistema& s) {
 
 } // namespace
 
-bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item,
-               std::size_t& lidos) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item, std::size_t& lidos) {
     plataforma::Plataforma& p = s.plataforma;
     lidos = 0;
     const std::size_t contagem = std::min<std::size_t>(destino.size(), 0xFFFF);
@@ -129,12 +133,13 @@ bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> 
     return erro == 0 && n == tamanhoRegistro;
 }
 
-bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item) {
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item) {
     std::size_t lidos = 0;
     return lerBlocos(s, arquivo, destino, item, lidos);
 }
 
-int carregarBiblioteca(Sistema& s, std::span<const std::uint8_t> bytes) {
+int carregarBiblioteca(ContextoTelas& s, std::span<const std::uint8_t> bytes) {
     deletarJanelas(s);
     BibliotecaTelas& b = s.telas.biblioteca;
     const std::size_t tamanho = std::min(bytes.size(), (maxRegistros + 1) * tamanhoRegistro);
@@ -154,12 +159,12 @@ int carregarBiblioteca(Sistema& s, std::span<const std::uint8_t> bytes) {
     return b.numTelas;
 }
 
-int carregarTelas(Sistema& s, std::string_view nomeArquivo) {
+int carregarTelas(ContextoTelas& s, std::string_view nomeArquivo) {
     plataforma::Plataforma& p = s.plataforma;
     const std::string_view nome = nomeArquivo.substr(0, 80);
     plataforma::Arquivo arquivo = plataforma::semArquivo;
     while (p.abrirArquivo(nome, plataforma::ModoArquivo::leitura, arquivo) != 0) {
-        if (!perguntarTroca(s, nome)) return 0;
+        if (!avisarArquivoAusente(s, nome, true)) return 0;
     }
     std::uint64_t tamanhoArquivo = 0;
     p.tamanhoArquivo(arquivo, tamanhoArquivo);
@@ -247,7 +252,7 @@ Campo campoBiblioteca(const BibliotecaTelas& b, std::size_t posicao, int i) {
     return Campo{b.bytes[k], b.bytes[k + 1], b.bytes[k + 2], b.bytes[k + 3]};
 }
 
-void mostrarTela(Sistema& s, int n) {
+void mostrarTela(ContextoTelas& s, int n) {
     fecharJanelas(s);
     EstadoTelas& t = s.telas;
     t.telaEspelho.celulas.fill(Celula{' ', s.cores[TabelaCores::fundo]});
@@ -271,7 +276,7 @@ void mostrarTela(Sistema& s, int n) {
     mostrarEspelho(s);
 }
 
-void liberarTelas(Sistema& s) {
+void liberarTelas(ContextoTelas& s) {
     BibliotecaTelas& b = s.telas.biblioteca;
     if (b.carregada) {
         b.bytes.clear();

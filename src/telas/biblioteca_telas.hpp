@@ -7,7 +7,7 @@
 // goes back to plain mode; every other byte is one cell.
 #pragma once
 
-#include "app/sistema.hpp"
+#include "telas/contexto.hpp"
 
 #include <cstdint>
 #include <span>
@@ -18,23 +18,29 @@ namespace korventa {
 // Loads the library from a file. When it cannot be opened, the user is asked to change
 // the disk: Enter tries again, ESC gives up and the answer is 0. Otherwise the number of
 // screens.
-int carregarTelas(Sistema& s, std::string_view nomeArquivo);
+int carregarTelas(ContextoTelas& s, std::string_view nomeArquivo);
 // Makes `bytes` the library (after deleting every window), as carregarTelas does with the
 // bytes of the file; the number of screens.
-int carregarBiblioteca(Sistema& s, std::span<const std::uint8_t> bytes);
+int carregarBiblioteca(ContextoTelas& s, std::span<const std::uint8_t> bytes);
 // Closes every window, paints screen n over the whole display and makes its fields current.
 // A number outside the library paints an empty screen with no fields.
-void mostrarTela(Sistema& s, int n);
+void mostrarTela(ContextoTelas& s, int n);
 // Frees the library; the text cursor is shown at column 1, row 24.
-void liberarTelas(Sistema& s);
+void liberarTelas(ContextoTelas& s);
+
+// The notice for an installation file that cannot be opened ("O arquivo NAME nao existe !",
+// "Troque o disco e pressione <enter>") in a green box over the display, until Enter, or
+// ESC when `escDesiste`; then the display as it was. Answers whether Enter ended it.
+bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste);
 
 // Reads destino.size() bytes (at most 65,535) of a file of 128-byte records from record
 // item x ceil(size / 128); a last partial record is read whole and only its first bytes
 // are kept. Answers whether no input/output error occurred (a short read is one); `lidos`
 // says how many bytes of `destino` were filled.
-bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item,
-               std::size_t& lidos);
-bool lerBlocos(Sistema& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino, int item);
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item, std::size_t& lidos);
+bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uint8_t> destino,
+               int item);
 
 // How a screen's text is drawn: where 9Ch coordinates start from, and its colours.
 struct PinturaTela {

@@ -1,6 +1,6 @@
 #include "telas/campos.hpp"
 
-#include "telas/mensagens.hpp"
+#include "nucleo/mensagens.hpp"
 #include "telas/teclado.hpp"
 #include "telas/video.hpp"
 
@@ -19,7 +19,7 @@ bool campoTexto(std::uint8_t tipo) {
     return tipo == '$' || tipo == '\\' || tipo == '{' || tipo == ';' || tipo == '&';
 }
 
-std::uint8_t corTipoCampo(const Sistema& s, std::uint8_t tipo) {
+std::uint8_t corTipoCampo(const ContextoTelas& s, std::uint8_t tipo) {
     switch (tipo) {
     case '#':
     case '$':
@@ -39,7 +39,7 @@ namespace {
 
 // A field number the screen does not have is a programming error: the system says so at
 // the text cursor and waits for a key, which it leaves unread.
-const Campo* campoOuAviso(Sistema& s, int n, std::string_view aviso) {
+const Campo* campoOuAviso(ContextoTelas& s, int n, std::string_view aviso) {
     const Campo* c = campoAtual(s.telas, n);
     if (c == nullptr) {
         s.plataforma.consoleEscrever(aviso);
@@ -48,17 +48,17 @@ const Campo* campoOuAviso(Sistema& s, int n, std::string_view aviso) {
     return c;
 }
 
-const Campo* campoEscrita(Sistema& s, int n) {
+const Campo* campoEscrita(ContextoTelas& s, int n) {
     return campoOuAviso(s, n, " Tentativa de Escrita em campo Inexistente \r\n");
 }
 
-const Campo* campoLeitura(Sistema& s, int n) {
+const Campo* campoLeitura(ContextoTelas& s, int n) {
     return campoOuAviso(s, n, " Tentativa de Leitura em campo Inexistente ");
 }
 
 // The text padded with blanks or cut to the field, in the writing colour, into TelaEspelho
 // and then to the display.
-void gravarTexto(Sistema& s, const Campo& c, std::string_view texto) {
+void gravarTexto(ContextoTelas& s, const Campo& c, std::string_view texto) {
     const std::uint8_t escrita = s.cores[TabelaCores::escritaCampo];
     const std::uint8_t atributo = escrita != 0 ? escrita : corTipoCampo(s, c.tipo);
     const CelulasCampo cc = celulasCampo(c);
@@ -70,7 +70,7 @@ void gravarTexto(Sistema& s, const Campo& c, std::string_view texto) {
     if (cc.comprimento > 0) mostrarLinha(s, cc.linha, cc.coluna, cc.ultima());
 }
 
-void escreverNumero(Sistema& s, int n, const std::string& numero) {
+void escreverNumero(ContextoTelas& s, int n, const std::string& numero) {
     const Campo* c = campoEscrita(s, n);
     if (c == nullptr) return;
     const std::size_t largura = static_cast<std::size_t>(celulasCampo(*c).comprimento);
@@ -91,7 +91,7 @@ std::string celulasTexto(const EstadoTelas& t, const Campo& c) {
 
 enum class Conteudo { inexistente, branco, numero, texto, chave };
 
-Conteudo examinarCampo(Sistema& s, int n, std::string& celulas) {
+Conteudo examinarCampo(ContextoTelas& s, int n, std::string& celulas) {
     const Campo* c = campoLeitura(s, n);
     if (c == nullptr) return Conteudo::inexistente;
     celulas = celulasTexto(s.telas, *c);
@@ -111,8 +111,8 @@ bool converterNumero(const std::string& celulas, Real48& valor) {
 }
 
 // A whole number of minimo..maximo from field n.
-int lerInteiro(Sistema& s, int n, std::int32_t minimo, std::int32_t maximo, std::int32_t& valor,
-               bool& branco) {
+int lerInteiro(ContextoTelas& s, int n, std::int32_t minimo, std::int32_t maximo,
+               std::int32_t& valor, bool& branco) {
     std::string celulas;
     branco = false;
     switch (examinarCampo(s, n, celulas)) {
@@ -137,7 +137,7 @@ int lerInteiro(Sistema& s, int n, std::int32_t minimo, std::int32_t maximo, std:
 }
 
 template <typename T>
-int lerInteiroEm(Sistema& s, int n, std::int32_t minimo, std::int32_t maximo, T& variavel,
+int lerInteiroEm(ContextoTelas& s, int n, std::int32_t minimo, std::int32_t maximo, T& variavel,
                  bool limpar) {
     std::int32_t v = 0;
     bool branco = false;
@@ -149,40 +149,40 @@ int lerInteiroEm(Sistema& s, int n, std::int32_t minimo, std::int32_t maximo, T&
 
 } // namespace
 
-void escreverCampo(Sistema& s, int campo, std::int16_t valor) {
+void escreverCampo(ContextoTelas& s, int campo, std::int16_t valor) {
     escreverNumero(s, campo, std::to_string(valor));
 }
 
-void escreverCampo(Sistema& s, int campo, std::uint8_t valor) {
+void escreverCampo(ContextoTelas& s, int campo, std::uint8_t valor) {
     escreverNumero(s, campo, std::to_string(valor));
 }
 
-void escreverCampo(Sistema& s, int campo, std::uint16_t valor) {
+void escreverCampo(ContextoTelas& s, int campo, std::uint16_t valor) {
     escreverNumero(s, campo, std::to_string(valor));
 }
 
-void escreverCampo(Sistema& s, int campo, Real48 valor, int decimais) {
+void escreverCampo(ContextoTelas& s, int campo, Real48 valor, int decimais) {
     escreverNumero(s, campo, valor.texto(std::clamp(decimais, 0, 10)));
 }
 
-void escreverCampo(Sistema& s, int campo, std::string_view texto) {
+void escreverCampo(ContextoTelas& s, int campo, std::string_view texto) {
     const Campo* c = campoEscrita(s, campo);
     if (c != nullptr) gravarTexto(s, *c, texto);
 }
 
-int lerCampo(Sistema& s, int campo, std::int16_t& valor, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, std::int16_t& valor, bool limparSeBranco) {
     return lerInteiroEm(s, campo, -32768, 32767, valor, limparSeBranco);
 }
 
-int lerCampo(Sistema& s, int campo, std::uint8_t& valor, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, std::uint8_t& valor, bool limparSeBranco) {
     return lerInteiroEm(s, campo, 0, 255, valor, limparSeBranco);
 }
 
-int lerCampo(Sistema& s, int campo, std::uint16_t& valor, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, std::uint16_t& valor, bool limparSeBranco) {
     return lerInteiroEm(s, campo, 0, 65535, valor, limparSeBranco);
 }
 
-int lerCampo(Sistema& s, int campo, Real48& valor, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, Real48& valor, bool limparSeBranco) {
     std::string celulas;
     switch (examinarCampo(s, campo, celulas)) {
     case Conteudo::branco:
@@ -197,7 +197,7 @@ int lerCampo(Sistema& s, int campo, Real48& valor, bool limparSeBranco) {
     return leituraEfetuada;
 }
 
-int lerTextoCampo(Sistema& s, int campo, std::string& texto) {
+int lerTextoCampo(ContextoTelas& s, int campo, std::string& texto) {
     std::string celulas;
     switch (examinarCampo(s, campo, celulas)) {
     case Conteudo::branco: return leituraBranco;
@@ -206,7 +206,7 @@ int lerTextoCampo(Sistema& s, int campo, std::string& texto) {
     }
 }
 
-int lerCampo(Sistema& s, int campo, std::string& texto, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, std::string& texto, bool limparSeBranco) {
     std::string lido;
     const int status = lerTextoCampo(s, campo, lido);
     if (status == leituraEfetuada) texto = lido;
@@ -214,7 +214,7 @@ int lerCampo(Sistema& s, int campo, std::string& texto, bool limparSeBranco) {
     return status;
 }
 
-void exibirMensagem(Sistema& s, int campo, std::string_view texto) {
+void exibirMensagem(ContextoTelas& s, int campo, std::string_view texto) {
     const Campo* c = campoAtual(s.telas, campo);
     if (c == nullptr) return;
     texto = texto.substr(0, 80);
@@ -233,14 +233,14 @@ void exibirMensagem(Sistema& s, int campo, std::string_view texto) {
     mostrarLinha(s, cc.linha, cc.coluna, cc.ultima());
 }
 
-void limparCampo(Sistema& s, int campo) {
+void limparCampo(ContextoTelas& s, int campo) {
     if (campo < 1 || campo > 255) return;
     ConjuntoCampos c;
     c.set(static_cast<std::size_t>(campo));
     limparCampos(s, c);
 }
 
-void limparCampos(Sistema& s, const ConjuntoCampos& campos) {
+void limparCampos(ContextoTelas& s, const ConjuntoCampos& campos) {
     const int ultimo = std::min<int>(s.telas.tabelaCampos.quantidade, 255);
     for (int n = 1; n <= ultimo; ++n) {
         if (!campos.test(static_cast<std::size_t>(n))) continue;
@@ -254,11 +254,11 @@ void limparCampos(Sistema& s, const ConjuntoCampos& campos) {
     }
 }
 
-void mudarCorSaida(Sistema& s, std::uint8_t atributo) {
+void mudarCorSaida(ContextoTelas& s, std::uint8_t atributo) {
     s.cores[TabelaCores::campoSaida2] = atributo;
 }
 
-void mostrarMensagemCampo(Sistema& s, int campo, int n) {
+void mostrarMensagemCampo(ContextoTelas& s, int campo, int n) {
     mudarCorSaida(s, 15);
     escreverCampo(s, campo, mensagem(n));
     mudarCorSaida(s, 10);

@@ -9,9 +9,9 @@
 // holds and reads as "not acceptable".
 #pragma once
 
-#include "app/real48.hpp"
-#include "app/sistema.hpp"
-#include "app/texto_curto.hpp"
+#include "nucleo/real48.hpp"
+#include "nucleo/texto_curto.hpp"
+#include "telas/contexto.hpp"
 
 #include <cstdint>
 #include <string>
@@ -27,33 +27,33 @@ inline constexpr int leituraEfetuada = 3;
 bool campoNumerico(std::uint8_t tipo); // '#' '!' '@' '}'
 bool campoTexto(std::uint8_t tipo);    // '$' '\' '{' ';' '&'
 // The colour of a field written, read or blanked by number, by its type.
-std::uint8_t corTipoCampo(const Sistema& s, std::uint8_t tipo);
+std::uint8_t corTipoCampo(const ContextoTelas& s, std::uint8_t tipo);
 
 // Decimal, right-aligned in the field; an over-long value loses its last digits.
-void escreverCampo(Sistema& s, int campo, std::int16_t valor);
-void escreverCampo(Sistema& s, int campo, std::uint8_t valor);
-void escreverCampo(Sistema& s, int campo, std::uint16_t valor);
+void escreverCampo(ContextoTelas& s, int campo, std::int16_t valor);
+void escreverCampo(ContextoTelas& s, int campo, std::uint8_t valor);
+void escreverCampo(ContextoTelas& s, int campo, std::uint16_t valor);
 // Fixed point with `decimais` (0..10) places, right-aligned.
-void escreverCampo(Sistema& s, int campo, Real48 valor, int decimais);
+void escreverCampo(ContextoTelas& s, int campo, Real48 valor, int decimais);
 // Text, padded with blanks or cut to the field.
-void escreverCampo(Sistema& s, int campo, std::string_view texto);
+void escreverCampo(ContextoTelas& s, int campo, std::string_view texto);
 
 // Whole numbers in the variable's range, with no fractional part (below 1E-8 is none).
-int lerCampo(Sistema& s, int campo, std::int16_t& valor, bool limparSeBranco);
-int lerCampo(Sistema& s, int campo, std::uint8_t& valor, bool limparSeBranco);
-int lerCampo(Sistema& s, int campo, std::uint16_t& valor, bool limparSeBranco);
+int lerCampo(ContextoTelas& s, int campo, std::int16_t& valor, bool limparSeBranco);
+int lerCampo(ContextoTelas& s, int campo, std::uint8_t& valor, bool limparSeBranco);
+int lerCampo(ContextoTelas& s, int campo, std::uint16_t& valor, bool limparSeBranco);
 // Any number 0 or greater.
-int lerCampo(Sistema& s, int campo, Real48& valor, bool limparSeBranco);
+int lerCampo(ContextoTelas& s, int campo, Real48& valor, bool limparSeBranco);
 // Every cell of a text field, blanks included.
-int lerCampo(Sistema& s, int campo, std::string& texto, bool limparSeBranco);
+int lerCampo(ContextoTelas& s, int campo, std::string& texto, bool limparSeBranco);
 
 // The cells of text field `campo` into `texto`: leituraEfetuada, leituraBranco (texto is
 // left alone) or leituraNaoAceitavel.
-int lerTextoCampo(Sistema& s, int campo, std::string& texto);
+int lerTextoCampo(ContextoTelas& s, int campo, std::string& texto);
 
 // A short string receives the field cut to its room.
 template <std::size_t N>
-int lerCampo(Sistema& s, int campo, TextoCurto<N>& texto, bool limparSeBranco) {
+int lerCampo(ContextoTelas& s, int campo, TextoCurto<N>& texto, bool limparSeBranco) {
     std::string lido;
     const int status = lerTextoCampo(s, campo, lido);
     if (status == leituraEfetuada) {
@@ -68,14 +68,14 @@ int lerCampo(Sistema& s, int campo, TextoCurto<N>& texto, bool limparSeBranco) {
 
 // The field in the message colour, the text (at most 80 characters) centred in it, an odd
 // remainder to the right; a longer text starts at the field and is cut at its end.
-void exibirMensagem(Sistema& s, int campo, std::string_view texto);
+void exibirMensagem(ContextoTelas& s, int campo, std::string_view texto);
 // Blanks fields 1..255 of the set in their type's colour.
-void limparCampos(Sistema& s, const ConjuntoCampos& campos);
+void limparCampos(ContextoTelas& s, const ConjuntoCampos& campos);
 // The same for one field.
-void limparCampo(Sistema& s, int campo);
+void limparCampo(ContextoTelas& s, int campo);
 // The colour of the output fields '&' and '}' and of what is written into them.
-void mudarCorSaida(Sistema& s, std::uint8_t atributo);
+void mudarCorSaida(ContextoTelas& s, std::uint8_t atributo);
 // Message n as a key legend: written in colour 15, then the output colour is 10 again.
-void mostrarMensagemCampo(Sistema& s, int campo, int n);
+void mostrarMensagemCampo(ContextoTelas& s, int campo, int n);
 
 } // namespace korventa

@@ -28,7 +28,7 @@ bool teclaDe(const ConjuntoTeclas& c, int k) {
 // editing position is shown on the display in the cursor attribute.
 class Edicao {
 public:
-    Edicao(Sistema& s, const Campo& c) : s_(s), cc_(celulasCampo(c)) {
+    Edicao(ContextoTelas& s, const Campo& c) : s_(s), cc_(celulasCampo(c)) {
         switch (c.tipo) {
         case '!':
         case '\\': atributo_ = s.cores[TabelaCores::edicao2]; break;
@@ -119,7 +119,7 @@ private:
         if (cc_.comprimento > 0) mostrarLinha(s_, cc_.linha, cc_.coluna, cc_.ultima());
     }
 
-    Sistema& s_;
+    ContextoTelas& s_;
     CelulasCampo cc_;
     std::uint8_t atributo_ = 0;
     std::uint8_t cursor_ = 0;
@@ -130,7 +130,7 @@ bool caractereNumero(int k) {
     return k == ' ' || k == '+' || k == '-' || k == '.' || (k >= '0' && k <= '9') || k == 'E';
 }
 
-bool teclaNumero(const Sistema& s, int k) {
+bool teclaNumero(const ContextoTelas& s, int k) {
     switch (k) {
     case tecla::backspace:
     case tecla::home:
@@ -148,7 +148,7 @@ bool editadoPeloLaco(std::uint8_t tipo) {
     return tipo == '#' || tipo == '!' || tipo == '$' || tipo == '\\' || tipo == '{';
 }
 
-int editarPorTipo(Sistema& s, int f) {
+int editarPorTipo(ContextoTelas& s, int f) {
     switch (campoAtual(s.telas, f)->tipo) {
     case '#':
     case '!': return editarNumero(s, f);
@@ -161,14 +161,14 @@ int editarPorTipo(Sistema& s, int f) {
 
 bool algumCampo(const TabelaCampos& t, bool (*criterio)(std::uint8_t)) {
     for (int f = 1; f <= t.quantidade; ++f) {
-        if (criterio(t.campos[static_cast<std::size_t>(f)].tipo)) return true;
+        if (criterio(t.campos[f].tipo)) return true;
     }
     return false;
 }
 
 // A form with nothing to edit would pass over its fields for ever: it only waits for an
 // exit key.
-int aguardarSaida(Sistema& s, const ConjuntoTeclas& teclasSaida) {
+int aguardarSaida(ContextoTelas& s, const ConjuntoTeclas& teclasSaida) {
     int k = 0;
     do {
         k = lerTecla(s);
@@ -177,13 +177,13 @@ int aguardarSaida(Sistema& s, const ConjuntoTeclas& teclasSaida) {
     return k;
 }
 
-void prepararLaco(Sistema& s, const ConjuntoTeclas& teclasSaida) {
+void prepararLaco(ContextoTelas& s, const ConjuntoTeclas& teclasSaida) {
     s.telas.teclasSaida =
         conjunto({tecla::tab, tecla::shiftTab, tecla::cima, tecla::baixo}) | teclasSaida;
 }
 
 const Campo& campoDe(const TabelaCampos& t, int f) {
-    return t.campos[static_cast<std::size_t>(f)];
+    return t.campos[f];
 }
 
 // The nearest first column to `coluna` among the editable fields primeiro..ultimo on
@@ -256,7 +256,7 @@ int proximoCampo(int tecla, int campo, const TabelaCampos& tabela) {
     }
 }
 
-void pintarAtributo(Sistema& s, int linha, int coluna1, int coluna2, std::uint8_t atributo) {
+void pintarAtributo(ContextoTelas& s, int linha, int coluna1, int coluna2, std::uint8_t atributo) {
     for (int c = coluna1; c <= coluna2; ++c) {
         if (naTela(c, linha)) celula(s.telas.telaEspelho, c, linha).atributo = atributo;
     }
@@ -300,7 +300,7 @@ AnaliseNumero analisarNumero(std::string_view celulas) {
     return {false, static_cast<int>(celulas.size()) - 1};
 }
 
-int editarTexto(Sistema& s, int campo) {
+int editarTexto(ContextoTelas& s, int campo) {
     const Campo* c = campoAtual(s.telas, campo);
     if (c == nullptr || campoNumerico(c->tipo)) return -1;
     Edicao e(s, *c);
@@ -340,7 +340,7 @@ int editarTexto(Sistema& s, int campo) {
     return devolvida ? k : tecla::tab;
 }
 
-int editarNumero(Sistema& s, int campo) {
+int editarNumero(ContextoTelas& s, int campo) {
     const Campo* c = campoAtual(s.telas, campo);
     if (c == nullptr) return -1;
     Edicao e(s, *c);
@@ -388,7 +388,7 @@ int editarNumero(Sistema& s, int campo) {
     }
 }
 
-int comutarSimNao(Sistema& s, int campo, std::span<bool> chaves, int teclaComutar) {
+int comutarSimNao(ContextoTelas& s, int campo, std::span<bool> chaves, int teclaComutar) {
     const Campo* c = campoAtual(s.telas, campo);
     if (c == nullptr) return -1;
     const CelulasCampo cc = celulasCampo(*c);
@@ -431,7 +431,7 @@ int comutarSimNao(Sistema& s, int campo, std::span<bool> chaves, int teclaComuta
     return resultado;
 }
 
-int editarCampos(Sistema& s, int& campo, const ConjuntoTeclas& teclasSaida) {
+int editarCampos(ContextoTelas& s, int& campo, const ConjuntoTeclas& teclasSaida) {
     prepararLaco(s, teclasSaida);
     const TabelaCampos& t = s.telas.tabelaCampos;
     if (!algumCampo(t, editadoPeloLaco)) return aguardarSaida(s, teclasSaida);
@@ -452,7 +452,7 @@ int editarCampos(Sistema& s, int& campo, const ConjuntoTeclas& teclasSaida) {
     }
 }
 
-int editarCamposSimNao(Sistema& s, int campo, const ConjuntoTeclas& teclasSaida,
+int editarCamposSimNao(ContextoTelas& s, int campo, const ConjuntoTeclas& teclasSaida,
                        std::span<bool> chaves, int teclaComutar) {
     prepararLaco(s, teclasSaida);
     const TabelaCampos& t = s.telas.tabelaCampos;
@@ -477,7 +477,7 @@ int editarCamposSimNao(Sistema& s, int campo, const ConjuntoTeclas& teclasSaida,
     }
 }
 
-int editarCamposBloqueados(Sistema& s, int& campo, const ConjuntoTeclas& teclasSaida,
+int editarCamposBloqueados(ContextoTelas& s, int& campo, const ConjuntoTeclas& teclasSaida,
                            const ConjuntoCampos& bloqueados) {
     prepararLaco(s, teclasSaida);
     const TabelaCampos& t = s.telas.tabelaCampos;

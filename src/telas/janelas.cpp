@@ -1,6 +1,6 @@
 #include "telas/janelas.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/teclado.hpp"
 #include "telas/video.hpp"
@@ -30,10 +30,10 @@ constexpr std::array<std::string_view, 10> textosErro{
 };
 
 Janela& janela(EstadoTelas& t, int slot) {
-    return t.tabelaJanelas.janelas[static_cast<std::size_t>(slot)];
+    return t.tabelaJanelas.janelas[slot];
 }
 
-void verificarErro(Sistema& s, std::string_view operacao) {
+void verificarErro(ContextoTelas& s, std::string_view operacao) {
     if (s.telas.erroJanela != 0 && s.telas.telaErroJanelaHabilitada) telaErroJanela(s, operacao);
 }
 
@@ -74,7 +74,7 @@ void colarRetangulo(Tela& t, const std::vector<Celula>& bloco, int topo, int esq
     }
 }
 
-void mostrarJanela(Sistema& s, const Janela& j) {
+void mostrarJanela(ContextoTelas& s, const Janela& j) {
     mostrarRetangulo(s, j.topo, j.esquerda, j.topo + altura(j) - 1, j.esquerda + largura(j) - 1);
 }
 
@@ -95,7 +95,7 @@ void tornarAtuais(EstadoTelas& t, const std::vector<Campo>& campos, std::size_t 
     t.tabelaCampos.quantidade = static_cast<std::uint16_t>(n);
 }
 
-void colorirCamposJanela(Sistema& s, const Janela& j) {
+void colorirCamposJanela(ContextoTelas& s, const Janela& j) {
     const TabelaCores& cores = s.cores;
     bool iguais = true;
     for (int e = 1; e <= 4; ++e) iguais = iguais && cores[e] == j.corFundo;
@@ -124,7 +124,7 @@ void colorirCamposJanela(Sistema& s, const Janela& j) {
     }
 }
 
-int definir(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
+int definir(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
             bool guarda) {
     EstadoTelas& t = s.telas;
     if (slotJanela(t, numero) != 0) return erroJanelaJaDefinida;
@@ -189,7 +189,7 @@ int definir(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esq
     return 0;
 }
 
-int abrir(Sistema& s, std::uint8_t numero) {
+int abrir(ContextoTelas& s, std::uint8_t numero) {
     EstadoTelas& t = s.telas;
     const int slot = slotJanela(t, numero);
     if (slot == 0) return erroJanelaNaoDefinida;
@@ -223,7 +223,7 @@ int abrir(Sistema& s, std::uint8_t numero) {
     return 0;
 }
 
-int fechar(Sistema& s, std::uint8_t numero) {
+int fechar(ContextoTelas& s, std::uint8_t numero) {
     EstadoTelas& t = s.telas;
     const int slot = slotJanela(t, numero);
     if (slot == 0) return erroJanelaNaoDefinida;
@@ -252,7 +252,7 @@ int fechar(Sistema& s, std::uint8_t numero) {
     return 0;
 }
 
-int deletar(Sistema& s, std::uint8_t numero) {
+int deletar(ContextoTelas& s, std::uint8_t numero) {
     EstadoTelas& t = s.telas;
     const int slot = slotJanela(t, numero);
     if (slot == 0) return erroJanelaNaoDefinida;
@@ -274,7 +274,7 @@ int deletar(Sistema& s, std::uint8_t numero) {
     return 0;
 }
 
-int reposicionar(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda) {
+int reposicionar(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda) {
     EstadoTelas& t = s.telas;
     const int slot = slotJanela(t, numero);
     if (slot == 0) return erroJanelaNaoDefinida;
@@ -295,7 +295,7 @@ int reposicionar(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_
         mostrarJanela(s, j);
     }
     for (int n = 1; n <= t.tabelaCampos.quantidade; ++n) {
-        Campo& c = t.tabelaCampos.campos[static_cast<std::size_t>(n)];
+        Campo& c = t.tabelaCampos.campos[n];
         c.coluna = saturar(c.coluna + esquerda - j.esquerda);
         c.linha = saturar(c.linha + topo - j.topo);
     }
@@ -322,38 +322,38 @@ std::string_view textoErroJanela(int codigo) {
 
 int slotJanela(const EstadoTelas& t, int numero) {
     for (int w = 1; w <= t.tabelaJanelas.quantidade; ++w) {
-        if (t.tabelaJanelas.janelas[static_cast<std::size_t>(w)].numero == numero) return w;
+        if (t.tabelaJanelas.janelas[w].numero == numero) return w;
     }
     return 0;
 }
 
-void DEFINIR(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
+void DEFINIR(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
              bool guardaFundo) {
     s.telas.erroJanela = static_cast<std::uint8_t>(definir(s, numero, topo, esquerda, guardaFundo));
     verificarErro(s, "DEFINIR");
 }
 
-void ABRIR(Sistema& s, std::uint8_t numero) {
+void ABRIR(ContextoTelas& s, std::uint8_t numero) {
     s.telas.erroJanela = static_cast<std::uint8_t>(abrir(s, numero));
     verificarErro(s, "ABRIR");
 }
 
-void FECHAR(Sistema& s, std::uint8_t numero) {
+void FECHAR(ContextoTelas& s, std::uint8_t numero) {
     s.telas.erroJanela = static_cast<std::uint8_t>(fechar(s, numero));
     verificarErro(s, "FECHAR");
 }
 
-void DELETAR(Sistema& s, std::uint8_t numero) {
+void DELETAR(ContextoTelas& s, std::uint8_t numero) {
     s.telas.erroJanela = static_cast<std::uint8_t>(deletar(s, numero));
     verificarErro(s, "DELETAR");
 }
 
-void REPOSICIONAR(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda) {
+void REPOSICIONAR(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda) {
     s.telas.erroJanela = static_cast<std::uint8_t>(reposicionar(s, numero, topo, esquerda));
     verificarErro(s, "REPOSICIONAR");
 }
 
-void fecharJanelas(Sistema& s) {
+void fecharJanelas(ContextoTelas& s) {
     EstadoTelas& t = s.telas;
     // The chain of open windows is at most as long as the table.
     for (int i = 0; i <= maxJanelas && t.janelaAtiva != 0; ++i) {
@@ -365,18 +365,18 @@ void fecharJanelas(Sistema& s) {
     }
 }
 
-void deletarJanelas(Sistema& s) {
+void deletarJanelas(ContextoTelas& s) {
     EstadoTelas& t = s.telas;
     while (t.tabelaJanelas.quantidade > 0) DELETAR(s, janela(t, t.tabelaJanelas.quantidade).numero);
     t.janelaAtiva = 0;
 }
 
-void ajustarCursor(Sistema& s, int modo) {
+void ajustarCursor(ContextoTelas& s, int modo) {
     if (modo == 1) s.plataforma.mostrarCursor(true);
     if (modo == 2) s.plataforma.mostrarCursor(false);
 }
 
-void telaErroJanela(Sistema& s, std::string_view operacao) {
+void telaErroJanela(ContextoTelas& s, std::string_view operacao) {
     plataforma::Plataforma& p = s.plataforma;
     constexpr std::uint8_t moldura = 0x70; // black on light grey
     p.escreverCelula(10, 10, {0xDA, moldura});

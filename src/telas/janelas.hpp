@@ -8,7 +8,7 @@
 // misuse ends the program through the unit's error screen (exit code 0).
 #pragma once
 
-#include "app/sistema.hpp"
+#include "telas/contexto.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -30,25 +30,25 @@ inline constexpr int erroJanelaNaoAtiva = 10;
 // The text of error code 1..10 as the error screen shows it (with its leading blank).
 std::string_view textoErroJanela(int codigo);
 
-void DEFINIR(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
+void DEFINIR(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda,
              bool guardaFundo);
-void ABRIR(Sistema& s, std::uint8_t numero);
-void FECHAR(Sistema& s, std::uint8_t numero);
-void DELETAR(Sistema& s, std::uint8_t numero);
-void REPOSICIONAR(Sistema& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda);
+void ABRIR(ContextoTelas& s, std::uint8_t numero);
+void FECHAR(ContextoTelas& s, std::uint8_t numero);
+void DELETAR(ContextoTelas& s, std::uint8_t numero);
+void REPOSICIONAR(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint8_t esquerda);
 
 // Closes the active window until none is open.
-void fecharJanelas(Sistema& s);
+void fecharJanelas(ContextoTelas& s);
 // Deletes every window definition.
-void deletarJanelas(Sistema& s);
+void deletarJanelas(ContextoTelas& s);
 // 1 shows the text cursor, 2 hides it.
-void ajustarCursor(Sistema& s, int modo);
+void ajustarCursor(ContextoTelas& s, int modo);
 
 // The slot of window `numero`, 0 when it is not defined.
 int slotJanela(const EstadoTelas& t, int numero);
 
 // The error screen: " ERRO UNIT TELAS6J :", "TENTOU " + operation + error text + " !",
 // two beeps, a key, and the end of the program with exit code 0.
-[[noreturn]] void telaErroJanela(Sistema& s, std::string_view operacao);
+[[noreturn]] void telaErroJanela(ContextoTelas& s, std::string_view operacao);
 
 } // namespace korventa

@@ -12,7 +12,7 @@ namespace korventa {
 namespace {
 
 // The menus colour option cells on the display only; TelaEspelho keeps the painted colours.
-void colorirCampo(Sistema& s, int n, std::uint8_t atributo) {
+void colorirCampo(ContextoTelas& s, int n, std::uint8_t atributo) {
     const Campo* c = campoAtual(s.telas, n);
     if (c == nullptr) return;
     const CelulasCampo cc = celulasCampo(*c);
@@ -21,7 +21,16 @@ void colorirCampo(Sistema& s, int n, std::uint8_t atributo) {
     atributoVideo(s, cc.linha, cc.coluna, cc.ultima(), atributo);
 }
 
-void colorirOpcoes(Sistema& s) {
+// The options of the current screen: its '^' fields, in field-number order.
+std::vector<int> camposOpcao(const ContextoTelas& s) {
+    std::vector<int> opcoes;
+    for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
+        if (campoAtual(s.telas, n)->tipo == '^') opcoes.push_back(n);
+    }
+    return opcoes;
+}
+
+void colorirOpcoes(ContextoTelas& s) {
     for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
         if (campoAtual(s.telas, n)->tipo == '^') colorirCampo(s, n, s.cores[TabelaCores::opcao]);
     }
@@ -29,15 +38,22 @@ void colorirOpcoes(Sistema& s) {
 
 } // namespace
 
-int escolherOpcao(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar) {
-    if (inicio < 1 || inicio > s.telas.tabelaCampos.quantidade) return -1;
-    std::vector<int> opcoes;
-    for (int n = 1; n <= s.telas.tabelaCampos.quantidade; ++n) {
-        if (campoAtual(s.telas, n)->tipo == '^') opcoes.push_back(n);
-    }
-    // A start beyond the options (within the fields) is no valid option either.
+int contarOpcoes(const ContextoTelas& s) {
+    return static_cast<int>(camposOpcao(s).size());
+}
+
+int escolherOpcao(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar) {
+    const std::vector<int> opcoes = camposOpcao(s);
     const int total = static_cast<int>(opcoes.size());
-    if (inicio > total) return -1;
+    // Nothing to choose is no reason not to wait: a caller that asks again would otherwise
+    // spin without the user ever being read. Only the cancel key leaves.
+    if (total == 0) {
+        while (lerTecla(s) != teclaCancelar) {
+        }
+        return -1;
+    }
+    // A start beyond the options (within the fields or not) is no valid option.
+    if (inicio < 1 || inicio > total) return -1;
     colorirOpcoes(s);
     int atual = inicio;
     int k = 0;
@@ -59,7 +75,7 @@ int escolherOpcao(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar) 
     return k == teclaEscolher ? atual : -1;
 }
 
-int escolherItem(Sistema& s, int inicio, int teclaEscolher, int teclaCancelar,
+int escolherItem(ContextoTelas& s, int inicio, int teclaEscolher, int teclaCancelar,
                  std::span<const TextoCurto<8>> itens, int porLinha, int linhasPagina) {
     if (itens.empty() || porLinha <= 0 || linhasPagina <= 0 || porLinha > maxCampos ||
         linhasPagina > maxCampos) {

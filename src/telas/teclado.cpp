@@ -12,7 +12,7 @@ ConjuntoTeclas conjunto(std::initializer_list<int> codigos) {
     return c;
 }
 
-int testarTecla(Sistema& s) {
+int testarTecla(ContextoTelas& s) {
     plataforma::Plataforma& p = s.plataforma;
     if (!p.teclaDisponivel()) return 0;
     const int c = p.lerByteTeclado();
@@ -22,7 +22,7 @@ int testarTecla(Sistema& s) {
     return p.lerByteTeclado() | 0x80;
 }
 
-int lerTecla(Sistema& s) {
+int lerTecla(ContextoTelas& s) {
     for (;;) {
         const int k = testarTecla(s);
         if (k != 0) return k;
@@ -30,11 +30,11 @@ int lerTecla(Sistema& s) {
     }
 }
 
-bool teclaF10(Sistema& s) {
+bool teclaF10(ContextoTelas& s) {
     return testarTecla(s) == tecla::f10;
 }
 
-char lerSimNao(Sistema& s) {
+char lerSimNao(ContextoTelas& s) {
     for (;;) {
         const int k = lerTecla(s);
         if (k == 'S' || k == 's') return 'S';
@@ -42,11 +42,11 @@ char lerSimNao(Sistema& s) {
     }
 }
 
-void aguardarTeclaPressionada(Sistema& s) {
+void aguardarTeclaPressionada(ContextoTelas& s) {
     while (!s.plataforma.teclaDisponivel()) s.plataforma.aguardarTecla();
 }
 
-bool impressoraPronta(Sistema& s) {
+bool impressoraPronta(ContextoTelas& s) {
     const bool selecionada =
         (s.plataforma.statusImpressora() & plataforma::impressoraSelecionada) != 0;
     const bool semPapel = (s.plataforma.statusImpressora() & plataforma::impressoraSemPapel) != 0;

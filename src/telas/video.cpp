@@ -18,11 +18,11 @@ void gravarCelula(Tela& t, int coluna, int linha, Celula c) {
     if (naTela(coluna, linha)) celula(t, coluna, linha) = c;
 }
 
-void esperarVideo(Sistema& s) {
+void esperarVideo(ContextoTelas& s) {
     if (s.cores[TabelaCores::esperaVideo] == 1) s.plataforma.esperarRetraco();
 }
 
-void copiarLinhaParaVideo(Sistema& s, int linha, int coluna1, int coluna2) {
+void copiarLinhaParaVideo(ContextoTelas& s, int linha, int coluna1, int coluna2) {
     if (linha < 1 || linha > linhasTela) return;
     coluna1 = std::max(coluna1, 1);
     coluna2 = std::min(coluna2, colunasTela);
@@ -32,16 +32,16 @@ void copiarLinhaParaVideo(Sistema& s, int linha, int coluna1, int coluna2) {
                                  {inicio, static_cast<std::size_t>(coluna2 - coluna1 + 1)});
 }
 
-void mostrarLinha(Sistema& s, int linha, int coluna1, int coluna2) {
+void mostrarLinha(ContextoTelas& s, int linha, int coluna1, int coluna2) {
     esperarVideo(s);
     copiarLinhaParaVideo(s, linha, coluna1, coluna2);
 }
 
-void mostrarRetangulo(Sistema& s, int topo, int esquerda, int base, int direita) {
+void mostrarRetangulo(ContextoTelas& s, int topo, int esquerda, int base, int direita) {
     for (int l = topo; l <= base; ++l) mostrarLinha(s, l, esquerda, direita);
 }
 
-void mostrarEspelho(Sistema& s) {
+void mostrarEspelho(ContextoTelas& s) {
     for (int primeira = 1; primeira <= linhasTela; primeira += 3) {
         esperarVideo(s);
         const int ultima = primeira == linhasTela ? primeira : primeira + 2;
@@ -60,10 +60,10 @@ CelulasCampo celulasCampo(const Campo& c) {
 
 const Campo* campoAtual(const EstadoTelas& t, int n) {
     if (n < 1 || n > t.tabelaCampos.quantidade) return nullptr;
-    return &t.tabelaCampos.campos[static_cast<std::size_t>(n)];
+    return &t.tabelaCampos.campos[n];
 }
 
-void atributoVideo(Sistema& s, int linha, int coluna1, int coluna2, std::uint8_t atributo) {
+void atributoVideo(ContextoTelas& s, int linha, int coluna1, int coluna2, std::uint8_t atributo) {
     if (linha < 1 || linha > linhasTela) return;
     coluna1 = std::max(coluna1, 1);
     coluna2 = std::min(coluna2, colunasTela);

@@ -4,8 +4,8 @@
 // written outside a buffer.
 #pragma once
 
-#include "app/sistema.hpp"
-#include "telas/registros.hpp"
+#include "telas/contexto.hpp"
+#include "telas/estado_telas.hpp"
 
 namespace korventa {
 
@@ -27,16 +27,16 @@ plataforma::Celula lerCelula(const Tela& t, int coluna, int linha);
 void gravarCelula(Tela& t, int coluna, int linha, plataforma::Celula c);
 
 // The display wait chosen by entry 13 of TabelaCores (1 waits for retrace, 2 does not).
-void esperarVideo(Sistema& s);
+void esperarVideo(ContextoTelas& s);
 
 // Copies cells coluna1..coluna2 of a row from TelaEspelho to the display, without a wait.
-void copiarLinhaParaVideo(Sistema& s, int linha, int coluna1, int coluna2);
+void copiarLinhaParaVideo(ContextoTelas& s, int linha, int coluna1, int coluna2);
 // The same after one display wait.
-void mostrarLinha(Sistema& s, int linha, int coluna1, int coluna2);
+void mostrarLinha(ContextoTelas& s, int linha, int coluna1, int coluna2);
 // A rectangle of TelaEspelho to the display row by row, each row after a display wait.
-void mostrarRetangulo(Sistema& s, int topo, int esquerda, int base, int direita);
+void mostrarRetangulo(ContextoTelas& s, int topo, int esquerda, int base, int direita);
 // The whole of TelaEspelho to the display in nine bursts: rows 1-3, 4-6, ..., 22-24, 25.
-void mostrarEspelho(Sistema& s);
+void mostrarEspelho(ContextoTelas& s);
 
 // The cells of a field that lie on the display: a field whose row or first column is off
 // the display has none, one that runs past column 80 ends there.
@@ -52,6 +52,6 @@ CelulasCampo celulasCampo(const Campo& c);
 const Campo* campoAtual(const EstadoTelas& t, int n);
 
 // The attribute of display cells only, keeping the characters on the display.
-void atributoVideo(Sistema& s, int linha, int coluna1, int coluna2, std::uint8_t atributo);
+void atributoVideo(ContextoTelas& s, int linha, int coluna1, int coluna2, std::uint8_t atributo);
 
 } // namespace korventa

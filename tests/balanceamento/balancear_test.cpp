@@ -1,8 +1,8 @@
 // Main-menu option 4 driven through its screen: the parameters typed on screen 6 reach the
 // run, and the run behind the screen is the heuristic itself, draw for draw.
-#include "app/sistema.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/parametros_balanceamento.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/teclado.hpp"
@@ -20,6 +20,12 @@ namespace {
 // Keys typed ahead are there during the run, and the run takes one after every trial; the
 // key that leaves the screen afterwards is typed later.
 constexpr std::uint64_t depois = 10000;
+
+// After a run, ESC leaves the results menu, a second ESC confirms leaving with the
+// personnel figures unedited, and a third leaves the parameters screen.
+void sairAposResultado(plataforma::PlataformaMemoria& p) {
+    for (int i = 0; i < 3; ++i) p.teclar(tecla::esc, depois);
+}
 
 // A Sistema over the headless platform with the program's own screens (found next to the
 // test program, in the build's data directory) and a line in memory.
@@ -58,7 +64,7 @@ TEST(Balancear, ORodarDaTelaEOMesmoDaChamadaDireta) {
         o.p.teclar({tecla::tab, tecla::del, tecla::del, tecla::del, tecla::del, tecla::del});
         o.p.digitar(std::to_string(g.parametros.tentativas));
         o.p.teclar({tecla::enter});
-        o.p.teclar(tecla::esc, depois);
+        sairAposResultado(o.p);
         EXPECT_EQ(o.executar(), 0);
 
         const ParametrosBalanceamento& lido = o.s->parametros;
@@ -101,7 +107,7 @@ TEST(Balancear, OutraTeclaDuranteORodarNaoInterrompe) {
     o.p.teclar({tecla::tab});
     o.p.digitar("10");
     o.p.teclar({tecla::enter, 'x', 'y'});
-    o.p.teclar(tecla::esc, depois);
+    sairAposResultado(o.p);
     EXPECT_EQ(o.executar(), 0);
     EXPECT_EQ(o.s->execucao.tentativasConcluidas, 10);
     EXPECT_TRUE(o.s->resultadoDisponivel);

@@ -5,10 +5,10 @@
 // tests and the benchmark compare the production run with this one.
 #pragma once
 
-#include "app/real48.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
+#include "nucleo/real48.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -3,9 +3,9 @@
 // benchmark graphs in dados/.
 #pragma once
 
-#include "app/real48.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
+#include "nucleo/real48.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // assignments of a small line.
 #pragma once
 
-#include "app/real48.hpp"
+#include "nucleo/real48.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 

@@ -1,10 +1,10 @@
 // The balancing result: the rows and station figures, the bottleneck time and capacity,
 // the direct workers per job position with the limits of the summary, and the personnel
 // totals; then the whole path from a run to its result.
-#include "app/sistema.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/resultado.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -226,6 +228,11 @@ struct CasoSaida {
     const char* erro; // a part of standard error
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const CasoSaida& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class CodigosSaida : public Ferramentas, public testing::WithParamInterface<CasoSaida> {
 protected:
     void SetUp() override {
@@ -293,8 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSaida{"semOperacoes", "VAZIA.LIN --volume 1", 1, "a linha nao tem operacoes"},
         CasoSaida{"arquivoFaltando", "FALTA.LIN --volume 1", 4, "nao foi possivel ler"},
         CasoSaida{"menorQueOCabecalho", "CURTA.LIN --volume 1", 4, "menor que o cabecalho"},
-        CasoSaida{"diretorio", "DIR.LIN --volume 1", 4, "DIR.LIN"}),
-    [](const testing::TestParamInfo<CasoSaida>& i) { return std::string(i.param.nome); });
+        CasoSaida{"diretorio", "DIR.LIN --volume 1", 4, "DIR.LIN"}));
 
 struct CasoConfiguracao {
     const char* nome;
@@ -304,6 +310,11 @@ struct CasoConfiguracao {
     long tempo;
     long tentativas;
 };
+
+// Named as the ctest line and a failure show it.
+void PrintTo(const CasoConfiguracao& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class Configuracoes : public Ferramentas, public testing::WithParamInterface<CasoConfiguracao> {};
 
@@ -334,8 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoConfiguracao{"argumentoVence", "KORVENTA.CNF", 7, "--tempo 300", 300, 7},
                     CasoConfiguracao{"ambosArgumentos", "KORVENTA.CNF", 7,
                                      "--tempo 300 --tentativas 4", 300, 4},
-                    CasoConfiguracao{"arquivoCurto", "KORVENTA.CNF", 5, "", 480, 10}),
-    [](const testing::TestParamInfo<CasoConfiguracao>& i) { return std::string(i.param.nome); });
+                    CasoConfiguracao{"arquivoCurto", "KORVENTA.CNF", 5, "", 480, 10}));
 
 TEST_F(Ferramentas, progressoVaiParaOErroSemMudarOJson) {
     const Saida sem = balancear("LINHA.LIN --volume 10 --tempo 100 --tentativas 20");

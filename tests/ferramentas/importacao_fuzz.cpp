@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         if (inst.erro.empty()) std::abort();
         return 0;
     }
-    if (inst.numTarefas < 1 || inst.numTarefas > maxOperacoesLinha ||
+    if (inst.numTarefas < 1 || inst.numTarefas > maxOperacoes ||
         static_cast<int>(inst.tempos.size()) != inst.numTarefas)
         std::abort();
     auto linha = std::make_unique<LinhaMontagem>();

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <memory>
 #include <set>
@@ -41,9 +43,9 @@ std::set<std::pair<int, int>> fecho(const LinhaMontagem& linha) {
         while (!pilha.empty()) {
             const int x = pilha.back();
             pilha.pop_back();
-            const Operacao& op = linha.operacoes[static_cast<std::size_t>(x)];
+            const Operacao& op = linha.operacoes[x];
             for (int k = 1; k <= op.numPrecedencias; ++k) {
-                const int p = op.precedencias[static_cast<std::size_t>(k)];
+                const int p = op.precedencias[k];
                 if (visto.insert(p).second) pilha.push_back(p);
             }
         }
@@ -54,8 +56,7 @@ std::set<std::pair<int, int>> fecho(const LinhaMontagem& linha) {
 
 int totalPrecedencias(const LinhaMontagem& linha) {
     int t = 0;
-    for (int i = 1; i <= linha.numOperacoes; ++i)
-        t += linha.operacoes[static_cast<std::size_t>(i)].numPrecedencias;
+    for (int i = 1; i <= linha.numOperacoes; ++i) t += linha.operacoes[i].numPrecedencias;
     return t;
 }
 
@@ -67,6 +68,11 @@ struct CasoReal {
     std::vector<ArcoImplicito> implicitos;
     int tempoCiclo;
 };
+
+// Named as the ctest line and a failure show it.
+void PrintTo(const CasoReal& c, std::ostream* os) {
+    *os << c.arquivo;
+}
 
 class ArquivoReal : public testing::TestWithParam<CasoReal> {};
 
@@ -161,6 +167,11 @@ struct CasoTexto {
     const char* erro; // "" when accepted
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const CasoTexto& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 class LeituraTexto : public testing::TestWithParam<CasoTexto> {};
 
 TEST_P(LeituraTexto, aceitaOuRecusaDizendoPorque) {
@@ -214,8 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"albTextoForaDeSecao", "<end\r\n", "texto fora de uma secao"},
         CasoTexto{"albMaisDe225", "<number of tasks>\r\n300\r\n<end>\r\n", "300 tarefas"},
         CasoTexto{"albMarcaDoIn2", albInicio + "<precedence relations>\r\n-1,-1\r\n<end>\r\n",
-                  "-1,-1 nao e uma precedencia"}),
-    [](const testing::TestParamInfo<CasoTexto>& i) { return std::string(i.param.nome); });
+                  "-1,-1 nao e uma precedencia"}));
 
 TEST(Importacao, secoesDesconhecidasFicamDeLadoComUmAviso) {
     const importacao::Instancia inst = importacao::lerAlb(
@@ -231,6 +241,11 @@ struct CasoMontagem {
     std::string texto;
     const char* erro;
 };
+
+// Named as the ctest line and a failure show it.
+void PrintTo(const CasoMontagem& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class Montagem : public testing::TestWithParam<CasoMontagem> {};
 
@@ -261,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMontagem{"tempoNegativo", "2\r\n1\r\n-2.5\r\n-1,-1\r\n", "tempo -2.500"},
         CasoMontagem{"dezesseisPredecessoras", grafoEstrela(16, false),
                      "a tarefa 17 tem 16 predecessoras imediatas"},
-        CasoMontagem{"ciclo", "3\r\n1\r\n1\r\n1\r\n1,2\r\n2,3\r\n3,2\r\n-1,-1\r\n",
-                     "ERRO : SEM PRECEDENCIA SATISFEITA - Oper :   2   3 (precedencias em ciclo)"}),
-    [](const testing::TestParamInfo<CasoMontagem>& i) { return std::string(i.param.nome); });
+        CasoMontagem{
+            "ciclo", "3\r\n1\r\n1\r\n1\r\n1,2\r\n2,3\r\n3,2\r\n-1,-1\r\n",
+            "ERRO : SEM PRECEDENCIA SATISFEITA - Oper :   2   3 (precedencias em ciclo)"}));
 
 TEST(Importacao, arcoRepetidoContaUmaVez) {
     // 15 distinct predecessors and one of them twice: the operation holds them.

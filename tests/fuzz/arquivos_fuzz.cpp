@@ -1,9 +1,9 @@
 // KORVENTA.CNF and KORVENTA.CAR readers over arbitrary bytes: the first byte picks the
 // file, the rest is its content. Whatever the bytes, the reader must not crash, must not
 // write outside a slot, and must leave the list within its bounds.
-#include "app/sistema.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "config/configuracao.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <cstdint>

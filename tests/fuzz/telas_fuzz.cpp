@@ -4,8 +4,8 @@
 // much of the rest are keys, the keys, and the operations to run over the library. The run
 // ends when the operations are done, when a key wait finds the keys exhausted, or when the
 // window unit's error screen ends the program.
-#include "app/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
+#include "telas/contexto.hpp"
 #include "telas/telas.hpp"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ ConjuntoTeclas saidas(Leitor& l) {
     return c;
 }
 
-void operar(Sistema& s, plataforma::PlataformaMemoria& p, Leitor& l,
+void operar(ContextoTelas& s, plataforma::PlataformaMemoria& p, Leitor& l,
             std::span<const std::uint8_t> biblioteca) {
     carregarBiblioteca(s, biblioteca);
     std::array<bool, 64> chaves{};
@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
 
     plataforma::PlataformaMemoria p;
     for (std::uint8_t k : teclas) p.teclar(k == 0 ? tecla::enter : k, 0);
-    auto s = std::make_unique<Sistema>(p);
+    auto s = std::make_unique<ContextoTelas>(p);
     Leitor operacoes(entrada.bytes(tamanho));
     plataforma::executarRoteiro(p, [&] { operar(*s, p, operacoes, biblioteca); });
     return 0;

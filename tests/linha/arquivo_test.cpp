@@ -5,11 +5,13 @@
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 
-#include "app/bytes.hpp"
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
+#include "nucleo/bytes.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +61,7 @@ TEST_F(ArquivoLinha, TresOperacoesEm268BytesLidasIguais) {
     l.lista(3, {1, 2});
     l.linha->cabecalho = {15, 3, 95, TextoCurto<25>("ENG. RUI")};
     usar(l);
-    ASSERT_EQ(gravarLinha(s), linhaGravada);
+    ASSERT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
     const Bytes b = ler("MONT01.LIN");
     ASSERT_EQ(b.size(), 268u);
     EXPECT_EQ(b, imagemGravacao(s.linha));
@@ -78,17 +80,25 @@ TEST_F(ArquivoLinha, TresOperacoesEm268BytesLidasIguais) {
     EXPECT_FALSE(outro.resultadoDisponivel);
 }
 
+// A line of no operations is its header alone, read and written: 29 bytes, no filler.
 TEST_F(ArquivoLinha, SoOCabecalhoEUmaLinhaSemOperacoes) {
     Bytes b(29, 0);
     b[0] = 1;
     b[1] = 2;
     b[2] = 93;
+    b[3] = 3;
+    b[4] = 'A';
+    b[5] = 'N';
+    b[6] = 'A';
     escrever("MONT01.LIN", b);
     s.linha.numOperacoes = 9;
     ASSERT_TRUE(carregar());
     EXPECT_EQ(s.linha.numOperacoes, 0);
     EXPECT_EQ(s.linha.cabecalho.ano, 93);
     EXPECT_TRUE(s.linhaDisponivel);
+    EXPECT_EQ(imagemGravacao(s.linha), b);
+    ASSERT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
+    EXPECT_EQ(ler("MONT01.LIN"), b);
 }
 
 TEST_F(ArquivoLinha, EspacoLivreTestadoAntesDeEscrever) {
@@ -97,11 +107,11 @@ TEST_F(ArquivoLinha, EspacoLivreTestadoAntesDeEscrever) {
     escrever("MONT01.LIN", Bytes(29, 7));
     p.definirEspacoLivre(1400);
     EXPECT_FALSE(espacoSuficiente(s));
-    EXPECT_EQ(gravarLinha(s), linhaSemEspaco);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::semEspaco);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     p.definirEspacoLivre(1408, p.agora());
     EXPECT_TRUE(espacoSuficiente(s));
-    EXPECT_EQ(gravarLinha(s), linhaGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::gravado);
     EXPECT_EQ(ler("MONT01.LIN").size(), 67u * 11);
 }
 
@@ -110,10 +120,10 @@ TEST_F(ArquivoLinha, FalhasDeGravacaoDeixamOArquivoAntigo) {
     usar(l);
     escrever("MONT01.LIN", Bytes(29, 7));
     p.falharCriacao("MONT01.LIN");
-    EXPECT_EQ(gravarLinha(s), linhaNaoGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::naoGravado);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     p.falharEscrita("MONT01.LIN");
-    EXPECT_EQ(gravarLinha(s), linhaNaoGravada);
+    EXPECT_EQ(gravarLinha(s), ResultadoGravacao::naoGravado);
     EXPECT_EQ(ler("MONT01.LIN"), Bytes(29, 7));
     EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "MONT01.LIN");
 }
@@ -141,9 +151,14 @@ struct ArquivoRuim {
     std::function<void(const LinhaMontagem&)> conferir;
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const ArquivoRuim& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 Bytes comOperacoes(int n) {
-    teste::LinhaTeste l(std::min(n, maxOperacoesLinha));
-    Bytes b = imagemLinha(l.linha->cabecalho, l.linha->operacoes, std::min(n, maxOperacoesLinha));
+    teste::LinhaTeste l(std::min(n, maxOperacoes));
+    Bytes b = imagemLinha(l.linha->cabecalho, l.linha->operacoes, std::min(n, maxOperacoes));
     while (static_cast<int>(b.size()) < 67 * (n + 1)) {
         b.insert(b.end(), b.end() - 67, b.end());
     }
@@ -222,15 +237,7 @@ TEST_P(ArquivoRuimTeste, LeituraDefinidaEVerificavel) {
     EXPECT_LE(r.operacao, c.operacoes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRuimTeste, testing::ValuesIn(ruins),
-                         [](const testing::TestParamInfo<ArquivoRuim>& i) {
-                             std::string n;
-                             for (const char* q = i.param.nome; *q; ++q) {
-                                 n += (*q >= 'a' && *q <= 'z') || (*q >= '0' && *q <= '9') ? *q
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, ArquivoRuimTeste, testing::ValuesIn(ruins));
 
 TEST_F(ArquivoLinha, PrecedenciasInvalidasDoArquivoNaVerificacao) {
     Bytes b = comOperacoes(2);

@@ -1,7 +1,7 @@
 // Arbitrary text as a line's CSV: refused with a place, or read to a line that writes and
 // reads back to the same bytes.
-#include "linha/arquivo_linha.hpp"
 #include "linha/csv_linha.hpp"
+#include "linha/formato_linha.hpp"
 
 #include <cstdlib>
 #include <memory>

@@ -1,9 +1,11 @@
 // The CSV form of a line: what it writes, what it reads back, and what it refuses.
-#include "linha/arquivo_linha.hpp"
 #include "linha/csv_linha.hpp"
+#include "linha/formato_linha.hpp"
 #include "linhas_teste.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -54,7 +56,9 @@ TEST(Csv, TempoExato) {
 TEST(Csv, IdaEVoltaDaMesmaImagem) {
     LinhaTeste l(12);
     l.linha->cabecalho.usuario = TextoCurto<25>("  ESPACOS NAS PONTAS  ");
-    l.linha->cabecalho.dia = 255;
+    l.linha->cabecalho.dia = 31;
+    l.linha->cabecalho.mes = 12;
+    l.linha->cabecalho.ano = 0;
     std::string todos;
     for (int c = 0; c < 256; ++c) todos += static_cast<char>(c);
     for (int i = 1; i <= 8; ++i) {
@@ -114,6 +118,11 @@ struct Recusa {
     std::string descricao; // as reported
 };
 
+// Named as the ctest line and a failure show it.
+void PrintTo(const Recusa& c, std::ostream* os) {
+    *os << c.nome;
+}
+
 const Recusa recusas[] = {
     {"descricao longa", "1;" + std::string(36, 'A') + ";1;P;1;0;1;1;\n", 3, 2,
      "linha 3, coluna descricao (B): mais de 35 caracteres"},
@@ -168,15 +177,7 @@ TEST_P(RecusaCsv, DizLinhaEColunaENadaMuda) {
     EXPECT_EQ(imagemGravacao(*l.linha), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RecusaCsv, testing::ValuesIn(recusas),
-                         [](const testing::TestParamInfo<Recusa>& i) {
-                             std::string n;
-                             for (const char* p = i.param.nome; *p; ++p) {
-                                 n += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, RecusaCsv, testing::ValuesIn(recusas));
 
 TEST(Csv, RecusasDoArquivoComoUmTodo) {
     LinhaMontagem l;
@@ -199,6 +200,54 @@ TEST(Csv, RecusasDoArquivoComoUmTodo) {
     EXPECT_EQ(l.numOperacoes, 0);
     EXPECT_EQ(l.cabecalho.usuario.vista(), "ANA");
     EXPECT_EQ(l.cabecalho.ano, 93);
+}
+
+// The header's date is taken only where the editor would take it: a day of 1 to 31, a
+// month of 1 to 12 and a year of two digits (four are taken modulo 100). A line without a
+// date has none the editor could show.
+TEST(Csv, DataComoOEditorAAceita) {
+    struct Data {
+        int dia = 0, mes = 0, ano = 0;
+    };
+    struct Caso {
+        const char* comentario; // the first row
+        const char* erro;       // as reported; nullptr when accepted
+        Data data;
+    };
+    const Caso casos[] = {
+        {"#;data;15/03/95", nullptr, {15, 3, 95}},
+        {"#;data;31/12/99", nullptr, {31, 12, 99}},
+        {"#;data;01/01/00", nullptr, {1, 1, 0}},
+        {"#;data;24/12/2026;usuario;ANA", nullptr, {24, 12, 26}},
+        {"#;data;1/7/24", nullptr, {1, 7, 24}},
+        {"#;data;99/99/99", "linha 1, coluna data (C): dia 99 fora de 1 a 31", {}},
+        {"#;data;00/03/95", "linha 1, coluna data (C): dia 0 fora de 1 a 31", {}},
+        {"#;data;32/03/95", "linha 1, coluna data (C): dia 32 fora de 1 a 31", {}},
+        {"#;data;15/13/95", "linha 1, coluna data (C): mes 13 fora de 1 a 12", {}},
+        {"#;data;15/00/95", "linha 1, coluna data (C): mes 0 fora de 1 a 12", {}},
+        {"#;data;15/03/100", "linha 1, coluna data (C): ano 100 fora de 00 a 99", {}},
+        {"#;usuario;ANA;data;15/03/255", "linha 1, coluna data (E): ano 255 fora de 00 a 99", {}},
+        {"#;data;", "linha 1, coluna data (C): falta a data (DD/MM/AA)", {}},
+        {"#;usuario;ANA",
+         "linha 2: falta a data (#;data;DD/MM/AA antes dos nomes das colunas)",
+         {}},
+    };
+    for (const Caso& c : casos) {
+        LinhaTeste l(2);
+        const std::vector<std::uint8_t> antes = imagemGravacao(*l.linha);
+        const ResultadoImportacao r = importarLinhaCsv(
+            std::string(c.comentario) + "\n" + nomes + "1;X;1;P;1;0;1;1;\n", *l.linha);
+        if (c.erro == nullptr) {
+            ASSERT_TRUE(r.aceito) << c.comentario << ": " << descreverErroImportacao(r.erro);
+            EXPECT_EQ(l.linha->cabecalho.dia, c.data.dia) << c.comentario;
+            EXPECT_EQ(l.linha->cabecalho.mes, c.data.mes) << c.comentario;
+            EXPECT_EQ(l.linha->cabecalho.ano, c.data.ano) << c.comentario;
+        } else {
+            EXPECT_FALSE(r.aceito) << c.comentario;
+            EXPECT_EQ(descreverErroImportacao(r.erro), c.erro);
+            EXPECT_EQ(imagemGravacao(*l.linha), antes) << c.comentario;
+        }
+    }
 }
 
 } // namespace

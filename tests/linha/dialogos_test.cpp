@@ -4,9 +4,10 @@
 #include "linha/editor_linha.hpp"
 #include "linhas_teste.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/telas.hpp"
+#include "telas/video.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,22 +110,66 @@ TEST_F(Dialogo, LinhaEscolhidaNaListaELida) {
     EXPECT_FALSE(s.resultadoDisponivel);
 }
 
-// Today in 2024: the new line shows the year 24, and the first command key puts the
-// cursor on it.
-TEST_F(Dialogo, AnoForaDosNoventa) {
+// Today in 2024: a new line takes the year 24 as its own, and an operation typed in is
+// verified without the date being touched.
+TEST_F(Dialogo, DataDeHojeDepoisDe1999) {
     p.definirData({1, 7, 2024});
     obterDataAtual(s);
     p.digitar(dir_ + "NOVA");
-    p.teclar({13, 188});
+    p.teclar({13, 9});
+    p.digitar("MONTAR\t100\tP\t1\t\t1\t1.5");
+    p.teclar({188}); // F2
     plataforma::executarRoteiro(p, [&] { editarLinha(s); });
-    auto texto = [&](int coluna, int n) {
+    auto texto = [&](int coluna, int linha, int n) {
         std::string t;
-        for (int i = 0; i < n; ++i) t += static_cast<char>(p.lerCelula(coluna + i, 4).caractere);
+        for (int i = 0; i < n; ++i) {
+            t += static_cast<char>(p.lerCelula(coluna + i, linha).caractere);
+        }
         return t;
     };
-    EXPECT_EQ(texto(27, 8), " 1/ 7/24");
-    EXPECT_EQ(p.lerCelula(33, 4).atributo, 0xAF); // the editing position blinks on the year
-    EXPECT_FALSE(anoValido(s.linha.cabecalho.ano));
+    const int linha = campoAtual(s.telas, 2)->linha; // the header's row on the line's screen
+    EXPECT_EQ(texto(27, linha, 8), " 1/ 7/24");
+    EXPECT_EQ(s.linha.cabecalho.ano, 24);
+    EXPECT_EQ(s.linha.numOperacoes, 1);
+    for (int c = 27; c <= 34; ++c) EXPECT_EQ(p.lerCelula(c, linha).atributo & 0x80, 0) << c;
+    EXPECT_TRUE(anoValido(s.linha.cabecalho.ano));
+}
+
+// The windows of a line, each over the screen it opens on: the title of the top edge is
+// highlighted from its first letter to its last, and the window stays inside the
+// screen's frame, whose right edge (column 80) shows through beside it.
+TEST_F(Dialogo, JanelasDentroDaMolduraComTituloInteiro) {
+    struct Caso {
+        int janela, tela, topo;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {17, 1, 12, "LINHA DE MONTAGEM"},
+        {18, 3, 13, "ARQUIVOS DE LINHA"},
+        {19, 3, 5, "PRECEDENTES"},
+    };
+    for (const Caso& c : casos) {
+        mostrarTela(s, c.tela);
+        std::vector<plataforma::Celula> moldura;
+        for (int l = 1; l <= 25; ++l) moldura.push_back(p.lerCelula(80, l));
+        ABRIR(s, static_cast<std::uint8_t>(c.janela));
+        std::string linha;
+        for (int col = 1; col <= 80; ++col)
+            linha += static_cast<char>(p.lerCelula(col, c.topo).caractere);
+        const std::size_t i = linha.find(c.titulo);
+        ASSERT_NE(i, std::string::npos) << c.janela;
+        for (std::size_t k = 0; k < std::string_view(c.titulo).size(); ++k) {
+            if (c.titulo[k] == ' ') continue;
+            EXPECT_EQ(p.lerCelula(static_cast<int>(i + k) + 1, c.topo).atributo,
+                      s.cores[TabelaCores::destaque])
+                << "window " << c.janela << ", letter " << k + 1 << " of " << c.titulo;
+        }
+        for (int l = 1; l <= 25; ++l) {
+            EXPECT_EQ(p.lerCelula(80, l), moldura[static_cast<std::size_t>(l - 1)])
+                << "window " << c.janela << " covers the frame at row " << l;
+        }
+        FECHAR(s, static_cast<std::uint8_t>(c.janela));
+    }
 }
 
 } // namespace

@@ -40,9 +40,9 @@ TEST(Edicao, ExcluirDescartaERenumera) {
 }
 
 TEST(Edicao, ForaDosLimitesNadaMuda) {
-    LinhaTeste cheia(maxOperacoesLinha);
+    LinhaTeste cheia(maxOperacoes);
     inserirOperacao(*cheia.linha, *cheia.validade, 1);
-    EXPECT_EQ(cheia.linha->numOperacoes, maxOperacoesLinha);
+    EXPECT_EQ(cheia.linha->numOperacoes, maxOperacoes);
     LinhaTeste l(3);
     inserirOperacao(*l.linha, *l.validade, 4);
     excluirOperacao(*l.linha, *l.validade, 4);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # korventa-linha as a user runs it: a sample line out to CSV and back gives the same
 # bytes; a change made as a spreadsheet makes it (decimal comma, CRLF) comes back in the
-# .LIN; a refused CSV names the row and column and writes nothing.
+# .LIN; a refused CSV (a cell the format cannot hold, a date the editor refuses) names the
+# row and column and writes nothing.
 set -u
 ferramenta=${1:?usage: linha_cli.sh KORVENTA-LINHA DATA-LINHAS}
 amostras=${2:?usage: linha_cli.sh KORVENTA-LINHA DATA-LINHAS}
@@ -15,6 +16,12 @@ falha() { echo "FAIL: $*"; exit 1; }
 cmp -s "$amostras/fogao4b.csv" "$dir/saida.csv" || falha "the CSV written differs from the sample"
 "$ferramenta" importar "$dir/saida.csv" "$dir/VOLTA.LIN" || falha "importar de volta"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/VOLTA.LIN" || falha "exported and imported back: other bytes"
+
+# A line of no operations is its header alone, 29 bytes, on the way out and back.
+head -c 29 "$dir/FOGAO4B.LIN" >"$dir/VAZIA.LIN"
+"$ferramenta" exportar "$dir/VAZIA.LIN" "$dir/vazia.csv" || falha "exportar a linha vazia"
+"$ferramenta" importar "$dir/vazia.csv" "$dir/VAZIA2.LIN" 2>/dev/null || falha "importar a linha vazia"
+cmp -s "$dir/VAZIA.LIN" "$dir/VAZIA2.LIN" || falha "an empty line came back as $(wc -c <"$dir/VAZIA2.LIN") bytes"
 
 # A spreadsheet's edit: the time of operation 3 to 0,9 and CRLF line ends.
 sed -e 's/^3;\([^;]*;[^;]*;[^;]*;[^;]*;[^;]*;[^;]*\);[^;]*;/3;\1;0,9;/' -e 's/$/\r/' \
@@ -36,6 +43,15 @@ grep -q 'linha 7, coluna codigoCargo (C): nao e um numero inteiro de 0 a 65535' 
     falha "the refusal does not name the place: $(cat "$dir/erro.txt")"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused import changed the file"
 [ -z "$(find "$dir" -name '*.tmp*')" ] || falha "a temporary file was left"
+
+# A date the editor refuses is refused here too: nothing written, the place named.
+sed '1s|^#;data;[^;]*;|#;data;99/99/99;|' "$dir/saida.csv" >"$dir/data.csv"
+if "$ferramenta" importar "$dir/data.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
+    falha "a date of 99/99/99 was accepted"
+fi
+grep -q 'linha 1, coluna data (C): dia 99 fora de 1 a 31' "$dir/erro.txt" ||
+    falha "the date refusal does not name the place: $(cat "$dir/erro.txt")"
+cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused date changed the file"
 
 # verificar: consistent sample 0, a cycle 1.
 "$ferramenta" verificar "$dir/FOGAO4B.LIN" >/dev/null || falha "the sample is consistent"

@@ -1,9 +1,10 @@
 // The verification of a line: which operation and item it names, with the exact text the
 // user reads and the screen-3 field the cursor goes to.
+#include "linha/editor_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 
-#include "app/sistema.hpp"
+#include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
 #include <gtest/gtest.h>
@@ -157,15 +158,7 @@ TEST_P(Verificacao, NomeiaOperacaoCampoETexto) {
     EXPECT_EQ(l.linha->numOperacoes, c.numOperacoesDepois);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, testing::ValuesIn(casos),
-                         [](const testing::TestParamInfo<Caso>& i) {
-                             std::string n;
-                             for (const char* p = i.param.nome; *p; ++p) {
-                                 n += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p
-                                                                                           : '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Casos, Verificacao, testing::ValuesIn(casos));
 
 // The precedence checks run only when every item passes: a damaged item hides a cycle.
 TEST(Verificacao, ItensAntesDasPrecedencias) {
@@ -178,15 +171,15 @@ TEST(Verificacao, ItensAntesDasPrecedencias) {
 // Lines as long as the table: a chain that frees one operation per pass, and one in the
 // order of the numbers.
 TEST(Verificacao, CadeiasDe225) {
-    LinhaTeste inversa(maxOperacoesLinha);
-    for (int i = 1; i < maxOperacoesLinha; ++i) inversa.lista(i, {i + 1});
+    LinhaTeste inversa(maxOperacoes);
+    for (int i = 1; i < maxOperacoes; ++i) inversa.lista(i, {i + 1});
     EXPECT_EQ(analisarLinha(*inversa.linha, *inversa.validade).achado, Achado::nenhum);
-    LinhaTeste direta(maxOperacoesLinha);
-    for (int i = 2; i <= maxOperacoesLinha; ++i) direta.lista(i, {i - 1});
+    LinhaTeste direta(maxOperacoes);
+    for (int i = 2; i <= maxOperacoes; ++i) direta.lista(i, {i - 1});
     EXPECT_EQ(analisarLinha(*direta.linha, *direta.validade).achado, Achado::nenhum);
     // Closing the chain into a cycle leaves every operation unsatisfied: ten entries and
     // the one that passes the tenth are listed, eight of them visible.
-    inversa.lista(maxOperacoesLinha, {1});
+    inversa.lista(maxOperacoes, {1});
     const ResultadoVerificacao r = analisarLinha(*inversa.linha, *inversa.validade);
     EXPECT_EQ(r.achado, Achado::semPrecedenciaSatisfeita);
     EXPECT_EQ(r.texto, semSatisfeita + "   1   2   3   4   5   6   7   8");

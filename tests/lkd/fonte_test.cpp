@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"TipoQueEncerra", T, "1 0x9D 1 1 1\n", "type 9Dh would end the field list"},
         // Too many fields.
         CasoErro{"Campos501", T, campos(501), "01-teste.tela:501: error: more than 500 fields"},
-        CasoErro{"Campos501Modelo", M, "largura 80\n" + campos(501),
-                 "01-teste.modelo:502: error: more than 500 fields"},
+        CasoErro{"Campos1001Modelo", M, "largura 80\n" + campos(1001),
+                 "01-teste.modelo:1002: error: more than 1000 fields"},
         CasoErro{"CamposJanela256", T, "janela 1 1\n" + campos(256),
                  "01-teste.tela:257: error: more than 255 fields in a window"},
         // Windows that do not fit the display.

@@ -2,7 +2,7 @@
 // schedule, injections and the end of a run.
 #include "plataforma/memoria/memoria.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/fim.hpp"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +290,30 @@ TEST_F(MemoriaArquivos, EscritaQueFalhaNuncaSubstituiOArquivoAntigo) {
     EXPECT_EQ(p.fecharArquivo(a), erro::escrita);
     EXPECT_EQ(conteudo("korventa.car"), "antigo");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// A failure may fire a given number of times and then leave the file alone, so that a
+// retry after a failure can be played: the second save of the same file goes through.
+TEST_F(MemoriaArquivos, FalhaQueDisparaUmNumeroDeVezes) {
+    PlataformaMemoria p;
+    p.falharEscrita("KORVENTA.CAR", 0, 1);
+    p.falharAbertura("KORVENTA.CAR", 0, 2);
+    p.falharCriacao("OUTRO.CAR", 0, 1);
+    const std::uint8_t novo[] = {'n', 'o', 'v', 'o'};
+    EXPECT_EQ(p.gravarArquivoInteiro("KORVENTA.CAR", novo), erro::escrita);
+    EXPECT_EQ(conteudo("korventa.car"), "antigo");
+    EXPECT_EQ(p.gravarArquivoInteiro("korventa.car", novo), 0);
+    EXPECT_EQ(conteudo("korventa.car"), "novo");
+    Arquivo a = semArquivo;
+    EXPECT_EQ(p.abrirArquivo("KORVENTA.CAR", ModoArquivo::leitura, a), erro::acessoNegado);
+    EXPECT_EQ(p.abrirArquivo("KORVENTA.CAR", ModoArquivo::leitura, a), erro::acessoNegado);
+    ASSERT_EQ(p.abrirArquivo("KORVENTA.CAR", ModoArquivo::leitura, a), 0);
+    EXPECT_EQ(p.fecharArquivo(a), 0);
+    EXPECT_EQ(p.gravarArquivoInteiro("OUTRO.CAR", novo), erro::acessoNegado);
+    EXPECT_EQ(p.gravarArquivoInteiro("OUTRO.CAR", novo), 0);
+    // Without a count a failure stays armed for the rest of the run.
+    p.falharEscrita("OUTRO.CAR");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.gravarArquivoInteiro("OUTRO.CAR", novo), erro::escrita);
 }
 
 TEST_F(MemoriaArquivos, DespejosDeArquivoEImpressora) {

@@ -58,7 +58,8 @@ TEST(Roteiro, TempoDeCadaPassoESomaDasEsperasAnteriores) {
                                  "wait:100 snap wait:50\n"
                                  "snap:attr printer:offline wait:0 printer:online\n"
                                  "free:123 memory:4294967295 dump:KORVENTA.CAR printer\n"
-                                 "fail:open:A.LIN fail:create:B.LIN fail:write:c.lin");
+                                 "fail:open:A.LIN fail:create:B.LIN fail:write:c.lin\n"
+                                 "fail:write:D.LIN:1 fail:open:E.LIN:12");
     ASSERT_TRUE(r.valido) << r.erro;
     struct Esperado {
         AcaoRoteiro acao;
@@ -82,6 +83,8 @@ TEST(Roteiro, TempoDeCadaPassoESomaDasEsperasAnteriores) {
         {AcaoRoteiro::falhaAbertura, 150, 0, "A.LIN", 5},
         {AcaoRoteiro::falhaCriacao, 150, 0, "B.LIN", 5},
         {AcaoRoteiro::falhaEscrita, 150, 0, "c.lin", 5},
+        {AcaoRoteiro::falhaEscrita, 150, 1, "D.LIN", 6}, // once
+        {AcaoRoteiro::falhaAbertura, 150, 12, "E.LIN", 6},
     };
     ASSERT_EQ(r.passos.size(), esperados.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -135,6 +138,8 @@ TEST(Roteiro, ErrosDizemALinha) {
         {"<>", 1, "<>"},
         {"fail:open:", 1, "file name"},
         {"fail:delete:X", 1, "fail:delete:X"},
+        {"fail:write:X:0", 1, "fail:write:X:0"},
+        {"fail:write::1", 1, "file name"},
         {"dump:", 1, "file name"},
         {"printer:busy", 1, "printer:busy"},
         {"snap \"€\"", 1, "€"},

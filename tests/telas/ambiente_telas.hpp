@@ -2,8 +2,8 @@
 // over the headless platform.
 #pragma once
 
-#include "app/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
+#include "telas/contexto.hpp"
 #include "telas/telas.hpp"
 
 #include <cstdint>
@@ -61,7 +61,7 @@ private:
 // A fresh system over the headless platform.
 struct Ambiente {
     plataforma::PlataformaMemoria p;
-    Sistema s{p};
+    ContextoTelas s{p};
 
     void carregar(const std::vector<std::uint8_t>& bytes) { carregarBiblioteca(s, bytes); }
     // The character bytes of cells coluna..coluna+n-1 of a display row.

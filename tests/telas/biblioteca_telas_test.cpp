@@ -14,7 +14,7 @@ using plataforma::Celula;
 class Pintura : public ::testing::Test {
 protected:
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Pintura, TextoNormalDestaqueEMovimento) {
@@ -145,7 +145,7 @@ public:
 
 TEST(EsperaVideo, NoveRajadasPorTelaENenhumaComEntrada13Em2) {
     PlataformaEsperas p;
-    Sistema s(p);
+    ContextoTelas s(p);
     carregarBiblioteca(s, Biblioteca().tela().texto("A").campos().campo('$', 1, 2, 3).fim());
     mostrarTela(s, 1);
     EXPECT_EQ(p.esperas, 9);
@@ -380,7 +380,7 @@ TEST_F(ComArquivos, EnterTentaDeNovo) {
     gravar("TELAS.LKD", Biblioteca().tela().texto("OK").campos().fim());
     PlataformaDiscoTrocado p;
     p.falhas = 2;
-    Sistema s(p);
+    ContextoTelas s(p);
     p.teclar({'a', tecla::enter, tecla::enter});
     int resultado = -1;
     plataforma::executarRoteiro(p, [&] { resultado = carregarTelas(s, "TELAS.LKD"); });

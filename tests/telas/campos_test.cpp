@@ -35,7 +35,7 @@ protected:
         mostrarTela(s, 1);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Campos, EscreverFormataECorta) {
@@ -62,7 +62,7 @@ TEST_F(Campos, EscreverFormataECorta) {
     for (const Caso& c : casos) {
         escreverCampo(s, c.campo, "XXXXXXXXXXXXXXXXXXXXXXX");
         c.escrever();
-        const Campo& f = s.telas.tabelaCampos.campos[static_cast<std::size_t>(c.campo)];
+        const Campo& f = s.telas.tabelaCampos.campos[c.campo];
         EXPECT_EQ(a.tela(f.coluna, f.linha, f.comprimento), c.tela) << c.nome;
         EXPECT_EQ(a.espelho(f.coluna, f.linha, f.comprimento), c.tela) << c.nome;
     }
@@ -76,7 +76,7 @@ TEST_F(Campos, CorDaEscritaPorTipoOuEntrada12) {
                                                       {9, 0x23}, {10, 0x24}};
     for (auto [n, cor] : esperadas) {
         escreverCampo(s, n, "1");
-        const Campo& f = s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)];
+        const Campo& f = s.telas.tabelaCampos.campos[n];
         EXPECT_EQ(a.atributo(f.coluna, f.linha), cor) << n;
         EXPECT_EQ(a.atributo(f.coluna + 1, f.linha), cor) << n;
     }
@@ -362,7 +362,7 @@ TEST(Teclado, ImpressoraLeAPortaDuasVezes) {
         {0x10, 0x10, true}, {0x10, 0x30, false}, {0x00, 0x10, false}, {0x30, 0x00, true}};
     for (const Caso& c : casos) {
         PortaOscilante p;
-        Sistema s(p);
+        ContextoTelas s(p);
         p.leituras = {c.primeira, c.segunda};
         EXPECT_EQ(impressoraPronta(s), c.pronta) << int(c.primeira) << " " << int(c.segunda);
         EXPECT_TRUE(p.leituras.empty());

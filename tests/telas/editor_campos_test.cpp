@@ -140,12 +140,12 @@ protected:
             conjunto({tecla::tab, tecla::shiftTab, tecla::cima, tecla::baixo, tecla::esc});
     }
     std::string campo(int n) {
-        return a.espelho(s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].coluna,
-                         s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].linha,
-                         s.telas.tabelaCampos.campos[static_cast<std::size_t>(n)].comprimento);
+        return a.espelho(s.telas.tabelaCampos.campos[n].coluna,
+                         s.telas.tabelaCampos.campos[n].linha,
+                         s.telas.tabelaCampos.campos[n].comprimento);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 struct CasoTexto {
@@ -430,7 +430,7 @@ protected:
         mostrarTela(s, 1);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Formulario, TabNoUltimoEditavelPassaPeloCampoDeSaidaEVoltaAoPrimeiro) {

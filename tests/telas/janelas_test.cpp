@@ -40,7 +40,7 @@ protected:
         mostrarTela(s, 1);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Janelas, DefinirCalculaAExtensaoEAbrirMostraAJanela) {
@@ -221,20 +221,12 @@ TEST_F(Janelas, AjustarCursor) {
 
 struct CasoErro {
     const char* nome;
-    std::function<void(Sistema&, plataforma::PlataformaMemoria&)> uso;
+    std::function<void(ContextoTelas&, plataforma::PlataformaMemoria&)> uso;
     const char* texto;
 };
 
 void PrintTo(const CasoErro& c, std::ostream* os) {
     *os << c.nome;
-}
-
-// The case's name as a test name.
-std::string nomeCaso(const ::testing::TestParamInfo<CasoErro>& info) {
-    std::string n;
-    for (const char* p = info.param.nome; *p != 0; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
 }
 
 class ErroJanela : public ::testing::TestWithParam<CasoErro> {};
@@ -280,69 +272,71 @@ TEST_P(ErroJanela, MostraATelaETerminaComCodigo0) {
     EXPECT_TRUE(a.p.cursorVisivel());
 }
 
-void definirVinteEUma(Sistema& s) {
+void definirVinteEUma(ContextoTelas& s) {
     for (int n = 5; n <= 25; ++n) DEFINIR(s, static_cast<std::uint8_t>(n), 1, 1, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, ErroJanela,
     ::testing::Values(
-        CasoErro{"a 21st window", [](Sistema& s, auto&) { definirVinteEUma(s); },
+        CasoErro{"a 21st window", [](ContextoTelas& s, auto&) { definirVinteEUma(s); },
                  "TENTOU DEFINIR , E EXCEDEU LIMITE JANELAS !"},
         CasoErro{"no memory to define",
-                 [](Sistema& s, plataforma::PlataformaMemoria& p) {
+                 [](ContextoTelas& s, plataforma::PlataformaMemoria& p) {
                      p.definirMemoriaLivre(33);
                      DEFINIR(s, 2, 1, 1, true);
                  },
                  "TENTOU DEFINIR , E FALTOU MEMORIA !"},
         CasoErro{"no memory to open",
-                 [](Sistema& s, plataforma::PlataformaMemoria& p) {
+                 [](ContextoTelas& s, plataforma::PlataformaMemoria& p) {
                      DEFINIR(s, 2, 1, 1, true);
                      p.definirMemoriaLivre(3999);
                      ABRIR(s, 2);
                  },
                  "TENTOU ABRIR , E FALTOU MEMORIA !"},
-        CasoErro{"opening an undefined window", [](Sistema& s, auto&) { ABRIR(s, 9); },
+        CasoErro{"opening an undefined window", [](ContextoTelas& s, auto&) { ABRIR(s, 9); },
                  "TENTOU ABRIR JANELA NAO DEFINIDA !"},
-        CasoErro{"closing an undefined window", [](Sistema& s, auto&) { FECHAR(s, 9); },
+        CasoErro{"closing an undefined window", [](ContextoTelas& s, auto&) { FECHAR(s, 9); },
                  "TENTOU FECHAR JANELA NAO DEFINIDA !"},
-        CasoErro{"deleting an undefined window", [](Sistema& s, auto&) { DELETAR(s, 9); },
+        CasoErro{"deleting an undefined window", [](ContextoTelas& s, auto&) { DELETAR(s, 9); },
                  "TENTOU DELETAR JANELA NAO DEFINIDA !"},
-        CasoErro{"moving an undefined window", [](Sistema& s, auto&) { REPOSICIONAR(s, 9, 1, 1); },
+        CasoErro{"moving an undefined window",
+                 [](ContextoTelas& s, auto&) { REPOSICIONAR(s, 9, 1, 1); },
                  "TENTOU REPOSICIONAR JANELA NAO DEFINIDA !"},
         CasoErro{"defining twice",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      DEFINIR(s, 2, 3, 3, true);
                  },
                  "TENTOU DEFINIR JANELA JA DEFINIDA !"},
-        CasoErro{"a window below the display", [](Sistema& s, auto&) { DEFINIR(s, 5, 7, 1, true); },
+        CasoErro{"a window below the display",
+                 [](ContextoTelas& s, auto&) { DEFINIR(s, 5, 7, 1, true); },
                  "TENTOU DEFINIR JANELA QUE EXCEDEU LIMITES DO VIDEO !"},
         CasoErro{"a window right of the display",
-                 [](Sistema& s, auto&) { DEFINIR(s, 2, 1, 70, true); },
+                 [](ContextoTelas& s, auto&) { DEFINIR(s, 2, 1, 70, true); },
                  "TENTOU DEFINIR JANELA QUE EXCEDEU LIMITES DO VIDEO !"},
-        CasoErro{"top row 0", [](Sistema& s, auto&) { DEFINIR(s, 2, 0, 1, true); },
+        CasoErro{"top row 0", [](ContextoTelas& s, auto&) { DEFINIR(s, 2, 0, 1, true); },
                  "TENTOU DEFINIR JANELA QUE EXCEDEU LIMITES DO VIDEO !"},
         CasoErro{"moving off the display",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      ABRIR(s, 2);
                      REPOSICIONAR(s, 2, 1, 65); // 17 columns wide: 65 + 17 > 81
                  },
                  "TENTOU REPOSICIONAR JANELA QUE EXCEDEU LIMITES DO VIDEO !"},
         CasoErro{"moving a closed window",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      REPOSICIONAR(s, 2, 3, 3);
                  },
                  "TENTOU REPOSICIONAR JANELA NAO ABERTA !"},
         CasoErro{"a screen the library lacks",
-                 [](Sistema& s, auto&) { DEFINIR(s, 26, 1, 1, true); },
+                 [](ContextoTelas& s, auto&) { DEFINIR(s, 26, 1, 1, true); },
                  "TENTOU DEFINIR TELA NAO EXISTENTE !"},
-        CasoErro{"screen 0", [](Sistema& s, auto&) { DEFINIR(s, 0, 1, 1, true); },
+        CasoErro{"screen 0", [](ContextoTelas& s, auto&) { DEFINIR(s, 0, 1, 1, true); },
                  "TENTOU DEFINIR TELA NAO EXISTENTE !"},
         CasoErro{"opening the window beneath",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      DEFINIR(s, 3, 10, 10, true);
                      ABRIR(s, 2);
@@ -351,14 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "TENTOU ABRIR JANELA JA ABERTA !"},
         CasoErro{"opening the active window",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      ABRIR(s, 2);
                      ABRIR(s, 2);
                  },
                  "TENTOU ABRIR JANELA JA ATIVA !"},
         CasoErro{"closing the window beneath",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      DEFINIR(s, 3, 10, 10, true);
                      ABRIR(s, 2);
@@ -367,12 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "TENTOU FECHAR JANELA NAO ATIVA !"},
         CasoErro{"closing a closed window",
-                 [](Sistema& s, auto&) {
+                 [](ContextoTelas& s, auto&) {
                      DEFINIR(s, 2, 1, 1, true);
                      FECHAR(s, 2);
                  },
-                 "TENTOU FECHAR JANELA NAO ATIVA !"}),
-    nomeCaso);
+                 "TENTOU FECHAR JANELA NAO ATIVA !"}));
 
 TEST(ErroJanelaSemBiblioteca, DefinirNaPartidaSemTelas) {
     // With no library loaded every screen number is missing.

@@ -32,7 +32,7 @@ protected:
         return n;
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Menu, EscolherOpcao) {
@@ -65,6 +65,25 @@ TEST_F(Menu, InicioForaDasOpcoes) {
     EXPECT_EQ(escolherOpcao(s, 8, tecla::enter, tecla::esc), -1);
     EXPECT_EQ(escolherOpcao(s, 7, tecla::enter, tecla::esc), -1); // a field, not an option
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(a.atributo(30, 4 + i), 10);
+}
+
+// A menu without options still waits for the user: the choose key has nothing to choose,
+// and only the cancel key leaves, with -1. Without a key it does not return at all.
+TEST(MenuSemOpcoes, EsperaOCancelamento) {
+    const std::vector<std::uint8_t> telas[] = {
+        Biblioteca().tela().texto("e").fim(), // no fields at all
+        Biblioteca().tela().campos().campo('@', 1, 1, 3).campo('$', 1, 2, 3).fim(), // none '^'
+    };
+    for (const auto& bytes : telas) {
+        Ambiente a;
+        a.carregar(bytes);
+        mostrarTela(a.s, 1);
+        a.p.teclar({tecla::baixo, 'x', tecla::enter, tecla::esc, 'z'});
+        EXPECT_EQ(escolherOpcao(a.s, 1, tecla::enter, tecla::esc), -1);
+        EXPECT_EQ(a.p.teclasPendentes(), 1u); // the keys up to ESC were read, no more
+        EXPECT_EQ(a.rodar([&] { escolherOpcao(a.s, 1, tecla::enter, tecla::esc); }), 124)
+            << "the key after ESC is no cancel key: the menu waits for another";
+    }
 }
 
 TEST(MenuMisto, AsOpcoesSaoOsCamposCircunflexo) {
@@ -111,7 +130,7 @@ protected:
         return a.atributo(5 + 12 * ((p - 1) % 4), 3 + (p - 1) / 4);
     }
     Ambiente a;
-    Sistema& s = a.s;
+    ContextoTelas& s = a.s;
 };
 
 TEST_F(Itens, TrintaItensEmDuasPaginas) {

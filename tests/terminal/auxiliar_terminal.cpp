@@ -1,7 +1,9 @@
 // A small program over the terminal platform, driven by the terminal tests through a
 // pseudo-terminal: it paints a known screen, reports every key it reads on descriptor 3
 // and rings the bell after each change so that the test knows where the output of that
-// change ends. Keys: 'c' changes one cell, 'q' ends, 'e' ends with run-time error 101.
+// change ends. Keys: 'c' changes one cell, 'r' fills row 25, 'q' ends, 'e' ends with
+// run-time error 101. With the argument "linha25-vazia" row 25 starts blank, as the
+// system's screens leave it.
 #include "plataforma/terminal/terminal.hpp"
 
 #include <cstdio>
@@ -17,7 +19,11 @@ void relatar(const std::string& s) {
     [[maybe_unused]] const ssize_t n = ::write(3, linha.data(), linha.size());
 }
 
-void pintar(Plataforma& p) {
+void pintarLinha25(Plataforma& p) {
+    for (int c = 1; c <= colunasTela; ++c) p.escreverCelula(c, 25, {0xCD, 0x2F});
+}
+
+void pintar(Plataforma& p, bool linha25) {
     for (int l = 1; l <= linhasTela; ++l) {
         for (int c = 1; c <= colunasTela; ++c) p.escreverCelula(c, l, {' ', 0x0A});
     }
@@ -25,15 +31,15 @@ void pintar(Plataforma& p) {
     for (std::size_t i = 0; i < titulo.size(); ++i) {
         p.escreverCelula(30 + static_cast<int>(i), 3, {static_cast<std::uint8_t>(titulo[i]), 0x0F});
     }
-    for (int c = 1; c <= colunasTela; ++c) p.escreverCelula(c, 25, {0xCD, 0x2F});
+    if (linha25) pintarLinha25(p);
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     auto t = PlataformaTerminal::criar();
     if (!t) return 2;
-    pintar(*t);
+    pintar(*t, !(argc > 1 && std::string(argv[1]) == "linha25-vazia"));
     t->campainha();
     for (;;) {
         while (!t->teclaDisponivel()) t->aguardarTecla();
@@ -43,6 +49,7 @@ int main() {
         if (codigo == 'q') t->terminar(0, false);
         if (codigo == 'e') t->terminar(101, true);
         if (codigo == 'c') t->escreverCelula(40, 12, {'X', 0x2F});
+        if (codigo == 'r') pintarLinha25(*t);
         t->campainha();
     }
 }

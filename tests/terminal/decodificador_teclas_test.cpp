@@ -1,4 +1,5 @@
 // The key decoder against what each terminal sends, one table per terminal.
+#include "plataforma/teclas.hpp"
 #include "plataforma/terminal/decodificador_teclas.hpp"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,28 @@ constexpr int X(int codigo) {
     return 0x100 | codigo;
 }
 
-constexpr int ShiftTab = X(143);
+constexpr int ShiftTab = X(tecla::shiftTab);
 constexpr int F(int n) {
-    return X(186 + n);
-} // F1 187 .. F10 196
+    return X(tecla::f1 - 1 + n);
+}
 constexpr int ShiftF(int n) {
-    return X(211 + n);
-} // 212 ..
+    return X(tecla::shiftF1 - 1 + n);
+}
 constexpr int CtrlF(int n) {
-    return X(221 + n);
-} // 222 .. 231
+    return X(tecla::ctrlF1 - 1 + n);
+}
 constexpr int AltF(int n) {
-    return X(231 + n);
-} // 232 ..
-constexpr int Home = X(199), Up = X(200), PgUp = X(201), Left = X(203), Right = X(205),
-              End = X(207), Down = X(208), PgDn = X(209), Ins = X(210), Del = X(211);
-constexpr int CtrlPgUp = X(132), CtrlEnd = X(245), CtrlPgDn = X(246), CtrlHome = X(247),
-              CtrlLeft = X(243), CtrlRight = X(244);
-constexpr int Esc = 27, Enter = 13, Tab = 9, Backspace = 8;
+    return X(tecla::altF1 - 1 + n);
+}
+constexpr int Home = X(tecla::home), Up = X(tecla::cima), PgUp = X(tecla::pgUp),
+              Left = X(tecla::esquerda), Right = X(tecla::direita), End = X(tecla::end),
+              Down = X(tecla::baixo), PgDn = X(tecla::pgDn), Ins = X(tecla::ins),
+              Del = X(tecla::del);
+constexpr int CtrlPgUp = X(tecla::ctrlPgUp), CtrlEnd = X(tecla::ctrlEnd),
+              CtrlPgDn = X(tecla::ctrlPgDn), CtrlHome = X(tecla::ctrlHome),
+              CtrlLeft = X(tecla::ctrlEsquerda), CtrlRight = X(tecla::ctrlDireita);
+constexpr int Esc = tecla::esc, Enter = tecla::enter, Tab = tecla::tab,
+              Backspace = tecla::backspace;
 
 struct Caso {
     std::string_view bytes;

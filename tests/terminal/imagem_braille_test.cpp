@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace korventa::plataforma {
@@ -67,6 +69,32 @@ TEST(ImagemBraille, ImagemCurtaNaoLeAlemDoFim) {
     const auto g = glifosDaImagem(Imagem{pouco});
     EXPECT_EQ(celula(g, 1, 1), U'\u2809'); // rows 0 and 1 of the cell: the top dots
     EXPECT_EQ(celula(g, 1, 2), U' ');
+}
+
+// The program's own picture, as the build made it: every dot the terminal draws stands for
+// a block of 4 x 2 pixels all set or all clear, so that its lettering shows as drawn, dot
+// for dot; and the 25th text row is blank, so that a terminal of 24 rows shows all of it.
+TEST(ImagemBraille, AberturaPontoAPontoEmVinteEQuatroLinhas) {
+    std::ifstream f(KORVENTA_IDENTIF, std::ios::binary);
+    const std::vector<std::uint8_t> des(std::istreambuf_iterator<char>(f), {});
+    ASSERT_EQ(des.size(), 16128u);
+    const Imagem imagem{
+        std::span<const std::uint8_t>(des).subspan(4, Imagem::altura * Imagem::bytesLinha)};
+    int acesos = 0;
+    for (int y = 0; y < Imagem::altura; y += 2) {
+        for (int x = 0; x < Imagem::largura; x += 4) {
+            int n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) n += imagem.pixel(x + dx, y + dy);
+            }
+            ASSERT_TRUE(n == 0 || n == 8)
+                << "the dot at pixel " << x << "," << y << " is " << n << "/8 set";
+            acesos += n / 8;
+        }
+    }
+    EXPECT_GT(acesos, 1000) << "a picture, not a blank";
+    const auto g = glifosDaImagem(imagem);
+    for (int c = 1; c <= colunasTela; ++c) EXPECT_EQ(celula(g, c, linhasTela), U' ') << c;
 }
 
 } // namespace

@@ -344,6 +344,42 @@ TEST(TelaVirtual, PiscaPeloRelogioEEstacionaOCursor) {
     compararTela(t, v, true, "after blinking");
 }
 
+// A message after an edit, as the editors show one: the editing cell goes back to its
+// colours and the message is written; the cursor is hidden before anything is drawn, so
+// that it never stands on the message or on the frame, and comes back only with the next
+// editing position, there.
+TEST(TelaVirtual, CursorSoOndeUmCampoEEditado) {
+    TelaVirtual v;
+    pintarTelaTipica(v);
+    TerminalModelo t;
+    const Celula editando{'7', 0xAF}, campo{'7', 0x0A};
+    v.escrever(40, 12, {&editando, 1});
+    t.tocar(desenhar(v, 0));
+    ASSERT_TRUE(t.cursorVisivel);
+
+    v.escrever(40, 12, {&campo, 1});
+    escrever(v, 30, 23, "GRAVACAO EFETUADA COM SUCESSO", 0x2F);
+    const std::string s = desenhar(v, 10);
+    const std::size_t esconde = s.find("\x1B[?25l");
+    ASSERT_NE(esconde, std::string::npos);
+    EXPECT_LT(esconde, s.find("GRAVACAO")) << "the cursor went over the message";
+    EXPECT_EQ(s.find("\x1B[?25h"), std::string::npos);
+    t.tocar(s);
+    EXPECT_FALSE(t.cursorVisivel);
+    for (std::uint64_t agora : {260u, 510u, 760u}) {
+        EXPECT_FALSE(v.pendente(agora)) << "nothing blinks: nothing to send";
+        t.tocar(desenhar(v, agora));
+        EXPECT_FALSE(t.cursorVisivel) << agora;
+    }
+
+    const Celula outro{' ', 0xAF};
+    v.escrever(12, 9, {&outro, 1});
+    t.tocar(desenhar(v, 800));
+    EXPECT_TRUE(t.cursorVisivel);
+    EXPECT_EQ(t.coluna, 12);
+    EXPECT_EQ(t.linha, 9);
+}
+
 TEST(TelaVirtual, CursorPedidoPeloSistema) {
     TelaVirtual v;
     desenhar(v);
@@ -442,20 +478,55 @@ TEST(TelaVirtual, EscritasAleatoriasFicamIguaisNoTerminal) {
     }
 }
 
+// On a terminal of 24 rows the renderer never addresses row 25, neither to draw nor to
+// park the cursor, and the rest of the display reaches the terminal as usual. Row 25 is
+// empty while it shows only blanks on black.
+TEST(TelaVirtual, VinteEQuatroLinhas) {
+    TelaVirtual v;
+    v.mostrarLinhas(24);
+    pintarTelaTipica(v);
+    EXPECT_FALSE(v.linhaVazia(25)); // the message bar of the typical screen, on green
+    const Celula cursor{'A', 0xAF};
+    v.escrever(40, 25, {&cursor, 1}); // an editing position on row 25
+    const std::string s = desenhar(v);
+    TerminalModelo t;
+    t.tocar(s);
+    EXPECT_EQ(t.falha, "");
+    EXPECT_EQ(s.find("\x1B[25"), std::string::npos) << "row 25 addressed";
+    EXPECT_FALSE(t.cursorVisivel);
+    for (int l = 1; l <= 24; ++l) {
+        for (int c = 1; c <= colunasTela; ++c) {
+            EXPECT_EQ(t.celulas[(l - 1) * colunasTela + c - 1].glifo,
+                      esperada(v.ler(c, l), true).glifo)
+                << c << "," << l;
+        }
+    }
+    for (int c = 1; c <= colunasTela; ++c) {
+        const Celula branco{c % 2 == 0 ? std::uint8_t{' '} : std::uint8_t{0}, 0x0A};
+        v.escrever(c, 25, {&branco, 1});
+    }
+    EXPECT_TRUE(v.linhaVazia(25));
+    const Celula azul{' ', 0x1A};
+    v.escrever(80, 25, {&azul, 1});
+    EXPECT_FALSE(v.linhaVazia(25)) << "a blank on blue shows";
+}
+
 TEST(TelaVirtual, AvisoDeTerminalPequeno) {
     struct Caso {
-        int colunas, linhas;
+        int colunas, linhas, necessarias;
         std::vector<std::string> linhasAviso;
     };
     const Caso casos[] = {
-        {70, 20, {"TERMINAL PEQUENO: AUMENTE PARA 80 x 25 (ATUAL 70 x 20)"}},
-        {30, 10, {"TERMINAL PEQUENO: AUMENTE PARA", "80 x 25 (ATUAL 30 x 10)"}},
-        {12, 2, {"TERMINAL", "PEQUENO:"}},
-        {5, 3, {"TERMI", "PEQUE", "AUMEN"}}, // a word wider than the terminal is cut
+        {70, 20, 25, {"TERMINAL PEQUENO: AUMENTE PARA 80 x 25 (ATUAL 70 x 20)"}},
+        {70, 20, 24, {"TERMINAL PEQUENO: AUMENTE PARA 80 x 24 (ATUAL 70 x 20)"}},
+        {80, 24, 25, {"TERMINAL PEQUENO: AUMENTE PARA 80 x 25 (ATUAL 80 x 24)"}},
+        {30, 10, 25, {"TERMINAL PEQUENO: AUMENTE PARA", "80 x 25 (ATUAL 30 x 10)"}},
+        {12, 2, 25, {"TERMINAL", "PEQUENO:"}},
+        {5, 3, 25, {"TERMI", "PEQUE", "AUMEN"}}, // a word wider than the terminal is cut
     };
     for (const Caso& c : casos) {
         std::string s;
-        escreverAvisoTamanho(s, c.colunas, c.linhas);
+        escreverAvisoTamanho(s, c.colunas, c.linhas, c.necessarias);
         TerminalModelo t;
         t.tocar(s);
         EXPECT_EQ(t.falha, "");

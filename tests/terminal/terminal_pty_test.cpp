@@ -40,7 +40,7 @@ public:
         }
     }
 
-    bool iniciar(int colunas, int linhas) {
+    bool iniciar(int colunas, int linhas, const char* argumento = nullptr) {
         winsize w{};
         w.ws_col = static_cast<unsigned short>(colunas);
         w.ws_row = static_cast<unsigned short>(linhas);
@@ -56,7 +56,7 @@ public:
             if (p[1] != 3) ::close(p[1]);
             ::login_tty(::dup(escravo));
             ::setenv("TERM", "xterm-256color", 1);
-            ::execl(AUXILIAR_TERMINAL, AUXILIAR_TERMINAL, static_cast<char*>(nullptr));
+            ::execl(AUXILIAR_TERMINAL, AUXILIAR_TERMINAL, argumento, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(p[1]);
@@ -110,6 +110,21 @@ public:
 
     void digitar(std::string_view bytes) {
         [[maybe_unused]] const ssize_t n = ::write(mestre, bytes.data(), bytes.size());
+    }
+
+    // Waits until the program has read everything typed; false after 10 s.
+    bool teclasLidas() {
+        return lerAte([&] {
+            int n = 0;
+            return ::ioctl(escravo, FIONREAD, &n) == 0 && n == 0;
+        });
+    }
+
+    void redimensionar(int colunas, int linhas) {
+        winsize w{};
+        w.ws_col = static_cast<unsigned short>(colunas);
+        w.ws_row = static_cast<unsigned short>(linhas);
+        ::ioctl(mestre, TIOCSWINSZ, &w); // the program gets SIGWINCH
     }
 
     // Waits for the program to end, reading what it still writes.
@@ -257,7 +272,8 @@ TEST(TerminalPty, SuspensaoQueNaoParaRetomaOTerminal) {
     t.verificarRestaurado();
 }
 
-TEST(TerminalPty, TerminalPequenoAvisaEDepoisRepinta) {
+// While the notice hides the display, keys are taken and dropped: nothing acts blind.
+TEST(TerminalPty, TerminalPequenoAvisaDescartaTeclasEDepoisRepinta) {
     Pty t;
     ASSERT_TRUE(t.iniciar(70, 20));
     const std::string inicio = t.ateSino();
@@ -265,18 +281,44 @@ TEST(TerminalPty, TerminalPequenoAvisaEDepoisRepinta) {
               std::string::npos);
     EXPECT_EQ(inicio.find("K O R V E N T A"), std::string::npos);
 
-    t.digitar("c"); // keys still arrive; the display waits
-    EXPECT_EQ(t.tecla(), "99");
-    EXPECT_EQ(t.ateSino().find("X"), std::string::npos);
-
-    winsize w{};
-    w.ws_col = 100;
-    w.ws_row = 30;
-    ::ioctl(t.mestre, TIOCSWINSZ, &w); // the program gets SIGWINCH and paints all
+    t.digitar("c\x1B[5;5~"); // a key and an extended key, both while the notice is up
+    ASSERT_TRUE(t.teclasLidas());
+    t.redimensionar(100, 30); // the display is painted whole
     ASSERT_TRUE(t.lerAte([&] { return t.saida.find("K O R V E N T A") != std::string::npos; }));
     EXPECT_NE(t.saida.find("\x1B[2J"), std::string::npos);
-    ASSERT_TRUE(t.lerAte([&] { return t.saida.find("mX") != std::string::npos; }))
-        << "the cell written while the notice was up";
+    t.digitar("x");
+    EXPECT_EQ(t.tecla(), "120") << "the keys typed under the notice must not arrive";
+    EXPECT_EQ(t.saida.find("mX"), std::string::npos) << "the 'c' was acted on";
+    t.digitar("q");
+    EXPECT_EQ(t.tecla(), "113");
+    t.status();
+}
+
+// 24 rows show rows 1 to 24 while row 25 is blank, without ever addressing row 25; once
+// something is written there the notice asks for 25 rows, until the terminal has them.
+TEST(TerminalPty, VinteEQuatroLinhasBastamComALinha25Vazia) {
+    Pty t;
+    ASSERT_TRUE(t.iniciar(80, 24, "linha25-vazia"));
+    const std::string inicio = t.ateSino();
+    EXPECT_NE(inicio.find("K O R V E N T A"), std::string::npos);
+    EXPECT_EQ(inicio.find("TERMINAL PEQUENO"), std::string::npos);
+    EXPECT_EQ(inicio.find("\x1B[25"), std::string::npos) << "row 25 addressed";
+
+    t.digitar("c");
+    EXPECT_EQ(t.tecla(), "99");
+    const std::string uma = t.ateSino();
+    EXPECT_EQ(uma.substr(0, 8), "\x1B[12;40H");
+    EXPECT_EQ(uma.back(), 'X');
+
+    t.digitar("r"); // row 25 filled: the notice
+    EXPECT_EQ(t.tecla(), "114");
+    EXPECT_NE(t.ateSino().find("TERMINAL PEQUENO: AUMENTE PARA 80 x 25 (ATUAL 80 x 24)"),
+              std::string::npos);
+
+    t.redimensionar(80, 25);
+    ASSERT_TRUE(t.lerAte([&] { return t.saida.find("\x1B[25") != std::string::npos; }))
+        << "row 25 once the terminal has it";
+    ASSERT_TRUE(t.lerAte([&] { return t.saida.find("K O R V E N T A") != std::string::npos; }));
     t.digitar("q");
     EXPECT_EQ(t.tecla(), "113");
     t.status();

@@ -2,6 +2,7 @@
 //
 //   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]
 //                      [--exato [--limite SEGUNDOS]] [--progresso]
+//                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv]
 //
 // The line is verified as the line editor verifies it (the item checks, then the
 // precedences), then balanced by the program's own heuristic with the program's seed, so
@@ -17,28 +18,34 @@
 // gives the best stations found, not proven. With --progresso the trials done are shown on
 // standard error while the run goes on, then the exact search's outcome and how far the
 // count may be above the fewest.
+// --grafico draws the station-load chart, --csv writes the stations and the staffing
+// summary for a spreadsheet (tools/balancear/saidas.hpp).
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
 // run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
-// JSON could not be written.
+// JSON, the chart or the spreadsheet could not be written.
 #include "balanceamento/exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
+#include "balancear/saidas.hpp"
+#include "comum/ajuda.hpp"
+#include "comum/arquivos.hpp"
 #include "config/configuracao.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"
 #include "linha/verificacao_linha.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -64,7 +71,7 @@ constexpr const char* textoUso =
     "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS.\n";
 
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso;
+    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
     return codigoUso;
 }
 
@@ -77,6 +84,7 @@ struct Argumentos {
     std::optional<std::uint16_t> limite;
     bool exato = false;
     bool progresso = false;
+    balancear::SaidasBalanceamento saidas;
 };
 
 bool lerNumero(const std::string& s, std::uint16_t& v) {
@@ -114,6 +122,12 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         } else {
             return "falta o valor de " + opcao;
         }
+        std::string erroSaida;
+        switch (balancear::lerOpcaoSaida(opcao, valor, r.saidas, erroSaida)) {
+        case balancear::OpcaoSaida::lida: continue;
+        case balancear::OpcaoSaida::errada: return erroSaida;
+        case balancear::OpcaoSaida::outra: break;
+        }
         std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
                                                 : opcao == "--tempo"      ? &r.tempo
                                                 : opcao == "--tentativas" ? &r.tentativas
@@ -134,52 +148,15 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
 
 // KORVENTA.CNF of the current directory, matched without regard to case as the program
 // matches it; the defaults when there is none or it is cut short.
-Configuracao lerConfiguracao() {
-    namespace fs = std::filesystem;
-    std::string nome = nomeArquivoConfiguracao;
-    if (std::error_code e; !fs::exists(nome, e)) {
-        for (const fs::directory_entry& d : fs::directory_iterator(".", e)) {
-            std::string n = d.path().filename().string();
-            for (char& c : n) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-            if (n == nomeArquivoConfiguracao) {
-                nome = d.path().string();
-                break;
-            }
-        }
+Configuracao lerConfiguracao(plataforma::Plataforma& p) {
+    const plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(nomeArquivoConfiguracao, tamanhoConfiguracao);
+    if (!l.aberto() || l.erroLeitura != 0 || l.bytes.size() < tamanhoConfiguracao) {
+        return Configuracao{};
     }
     std::array<std::uint8_t, tamanhoConfiguracao> b{};
-    std::ifstream f(nome, std::ios::binary);
-    if (!f) return Configuracao{};
-    f.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    if (f.gcount() != static_cast<std::streamsize>(b.size())) return Configuracao{};
+    std::copy_n(l.bytes.begin(), b.size(), b.begin());
     return decodificarConfiguracao(b);
-}
-
-// The .LIN file into `linha`: 0, or the exit code with the reason said.
-int lerLinha(const std::string& nome, LinhaMontagem& linha) {
-    std::ifstream f(nome, std::ios::binary);
-    // The header record, 225 operations, and a byte more to tell that records are left over.
-    std::string bytes(tamanhoOperacao * (maxOperacoesLinha + 1) + 1, '\0');
-    if (f) f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f && !f.eof()) {
-        std::cerr << nome << ": nao foi possivel ler o arquivo\n";
-        return codigoIlegivel;
-    }
-    bytes.resize(static_cast<std::size_t>(f.gcount()));
-    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                               bytes.size());
-    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
-    if (!c.valido) {
-        std::cerr << nome << ": menor que o cabecalho de 29 bytes, nao e uma linha\n";
-        return codigoIlegivel;
-    }
-    if (c.registrosIgnorados) {
-        std::cerr << nome << ": aviso: registros alem da operacao " << c.numOperacoes
-                  << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
-    }
-    linha.cabecalho = c.cabecalho;
-    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
-    return 0;
 }
 
 constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
@@ -251,11 +228,12 @@ std::string nomeSemExtensao(const std::string& caminho) {
 }
 
 int executar(const Argumentos& a) {
+    plataforma::PlataformaMemoria p;
     auto linha = std::make_unique<LinhaMontagem>();
-    if (const int c = lerLinha(a.arquivo, *linha); c != 0) return c;
+    if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
 
-    const Configuracao cfg = lerConfiguracao();
+    const Configuracao cfg = lerConfiguracao(p);
     ParametrosBalanceamento par;
     par.volumeProducao = *a.volume;
     par.tempoDisponivel = a.tempo.value_or(cfg.tempoDisponivel);
@@ -324,6 +302,9 @@ int executar(const Argumentos& a) {
     b.execucao = execucao.get();
     b.resultado = resultado.get();
     b.resumo = resumo.get();
+    balancear::SaidasBalanceamento saidas = a.saidas;
+    saidas.opcoesGrafico.limiteInferior = b.limiteInferior;
+    if (!balancear::gravarSaidas(p, saidas, b, std::cerr)) return codigoSaida;
     std::cout << balancear::jsonBalanceamento(b);
     std::cout.flush();
     return std::cout ? 0 : codigoSaida;
@@ -333,9 +314,9 @@ int executar(const Argumentos& a) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
-        std::cout << textoUso;
-        return 0;
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-balancear",
+                                                   std::string(textoUso) + balancear::usoSaidas)) {
+        return *r;
     }
     Argumentos args;
     const std::string erro = lerArgumentos(a, args);

@@ -1,43 +1,37 @@
-// Whole files for the batch tools: read up to a limit, and written through a temporary
-// file in the same directory that is renamed over the old one once complete, so that a
-// failure leaves the old file as it was.
+// Files of the batch tools. They go through the platform, as the program's own do: a name
+// is matched without regard to case, only an ordinary file is read (a FIFO or a device is
+// refused at once instead of waited on), and an output is written as one new version,
+// through a symbolic link into the file it names, or straight into a character device or
+// a FIFO (so /dev/stdout works); a directory is refused.
 #pragma once
 
-#include <cstdio>
-#include <fstream>
+#include "linha/registros.hpp"
+#include "plataforma/plataforma.hpp"
+
+#include <cstdint>
+#include <iosfwd>
+#include <span>
 #include <string>
-#include <unistd.h>
 
 namespace korventa::ferramentas {
 
-// At most `maximo` bytes of the file; false when it cannot be opened or read.
-inline bool lerArquivo(const std::string& nome, std::size_t maximo, std::string& conteudo) {
-    std::ifstream f(nome, std::ios::binary);
-    if (!f) return false;
-    conteudo.assign(maximo, '\0');
-    f.read(conteudo.data(), static_cast<std::streamsize>(maximo));
-    conteudo.resize(static_cast<std::size_t>(f.gcount()));
-    return !f.bad();
-}
+// What went wrong with a file, in the tools' words.
+std::string descreverErroArquivo(int erro);
 
-inline bool gravarArquivo(const std::string& nome, const void* dados, std::size_t tamanho) {
-    const std::string temporario = nome + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(static_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temporario.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporario.c_str(), nome.c_str()) != 0) {
-        std::remove(temporario.c_str());
-        return false;
-    }
-    return true;
-}
+// The whole input file, at most `maximo` bytes; false, with the reason said on `erros`.
+bool lerArquivo(plataforma::Plataforma& p, const std::string& nome, std::size_t maximo,
+                std::string& conteudo, std::ostream& erros);
+
+// The whole output file; false, with the reason said on `erros`. A failure leaves an old
+// file as it was.
+bool gravarArquivo(plataforma::Plataforma& p, const std::string& nome,
+                   std::span<const std::uint8_t> bytes, std::ostream& erros);
+bool gravarArquivo(plataforma::Plataforma& p, const std::string& nome, const std::string& texto,
+                   std::ostream& erros);
+
+// A .LIN file into `linha`; false, with the reason said on `erros`, when it holds no line.
+// Records left over are ignored with a warning.
+bool lerLinha(plataforma::Plataforma& p, const std::string& nome, LinhaMontagem& linha,
+              std::ostream& erros);
 
 } // namespace korventa::ferramentas

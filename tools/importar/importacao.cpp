@@ -115,7 +115,7 @@ bool lerNumeroTarefas(std::string_view s, int linha, int& n, std::string& erro) 
         erro = naLinha(linha, "a instancia nao tem tarefas");
         return false;
     }
-    if (v > maxOperacoesLinha) {
+    if (v > maxOperacoes) {
         erro = naLinha(linha,
                        std::to_string(v) + " tarefas: uma linha comporta no maximo 225 operacoes");
         return false;
@@ -319,14 +319,14 @@ bool retirarImplicitas(LinhaMontagem& linha, std::vector<ArcoImplicito>& retirad
         // run, tells which pair of the operation's list it found first: a before b, both
         // predecessors of i. The entry of a goes; b keeps the order.
         const int i = r.operacao;
-        Operacao& op = linha.operacoes[static_cast<std::size_t>(i)];
+        Operacao& op = linha.operacoes[i];
         const int c = op.numPrecedencias;
         int ka = 0;
         int b = 0;
         for (int x = 1; x <= c && ka == 0; ++x) {
-            const int a = op.precedencias[static_cast<std::size_t>(x)];
+            const int a = op.precedencias[x];
             for (int y = 1; y <= c; ++y) {
-                const int cand = op.precedencias[static_cast<std::size_t>(y)];
+                const int cand = op.precedencias[y];
                 if (cand != a && (*m)(cand, a) != 0) {
                     ka = x;
                     b = cand;
@@ -338,12 +338,11 @@ bool retirarImplicitas(LinhaMontagem& linha, std::vector<ArcoImplicito>& retirad
             erro = r.texto;
             return false;
         }
-        const int a = op.precedencias[static_cast<std::size_t>(ka)];
+        const int a = op.precedencias[ka];
         for (int x = ka; x < c; ++x) {
-            op.precedencias[static_cast<std::size_t>(x)] =
-                op.precedencias[static_cast<std::size_t>(x + 1)];
+            op.precedencias[x] = op.precedencias[x + 1];
         }
-        op.precedencias[static_cast<std::size_t>(c)] = 0;
+        op.precedencias[c] = 0;
         --op.numPrecedencias;
         retirados.push_back({{a, i}, b});
     }
@@ -357,7 +356,7 @@ ResultadoMontagem montarLinha(const Instancia& inst, std::string_view usuario,
         r.erro = inst.erro;
         return r;
     }
-    if (n < 1 || n > maxOperacoesLinha || static_cast<int>(inst.tempos.size()) != n) {
+    if (n < 1 || n > maxOperacoes || static_cast<int>(inst.tempos.size()) != n) {
         r.erro = std::to_string(n) + " tarefas: uma linha comporta de 1 a 225 operacoes";
         return r;
     }
@@ -393,7 +392,7 @@ ResultadoMontagem montarLinha(const Instancia& inst, std::string_view usuario,
                      ": o tempo de uma operacao deve ser maior que 0";
             return r;
         }
-        Operacao& op = linha.operacoes[static_cast<std::size_t>(j)];
+        Operacao& op = linha.operacoes[j];
         op = Operacao();
         op.descricao.atribuir("TAREFA " + std::to_string(j));
         op.codigoCargo = 1;

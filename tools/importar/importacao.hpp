@@ -15,8 +15,8 @@
 // reports, until the line passes.
 #pragma once
 
-#include "app/real48.hpp"
 #include "linha/registros.hpp"
+#include "nucleo/real48.hpp"
 
 #include <string>
 #include <string_view>

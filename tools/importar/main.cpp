@@ -11,14 +11,12 @@
 //
 // Exit codes: 0 written; 1 the input refused; 2 wrong arguments; 3 the line cannot be
 // written; 4 the input cannot be read.
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "importar/importacao.hpp"
 #include "linha/formato_linha.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -36,10 +34,11 @@ constexpr int codigoIlegivel = 4;
 // large is not one.
 constexpr std::size_t maximoEntrada = 4 * 1024 * 1024;
 
+constexpr const char* textoUso = "uso: korventa-importar ENTRADA [SAIDA.LIN]\n"
+                                 "     ENTRADA: grafo de precedencias .IN2 ou instancia .alb\n";
+
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-importar: " << detalhe << "\n"
-              << "uso: korventa-importar ENTRADA [SAIDA.LIN]\n"
-                 "     ENTRADA: grafo de precedencias .IN2 ou instancia .alb\n";
+    std::cerr << "korventa-importar: " << detalhe << "\n" << textoUso;
     return codigoUso;
 }
 
@@ -48,7 +47,7 @@ std::string nomeArquivo(const std::string& caminho) {
     return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
-int importar(const std::string& entrada, std::string saida) {
+int importar(plataforma::Plataforma& p, const std::string& entrada, std::string saida) {
     if (saida.empty()) {
         const std::string nome = importacao::nomeLinhaDe(entrada);
         if (nome.empty()) {
@@ -65,8 +64,7 @@ int importar(const std::string& entrada, std::string saida) {
         }
     }
     std::string texto;
-    if (!ferramentas::lerArquivo(entrada, maximoEntrada + 1, texto)) {
-        std::cerr << entrada << ": nao foi possivel ler o arquivo\n";
+    if (!ferramentas::lerArquivo(p, entrada, maximoEntrada + 1, texto, std::cerr)) {
         return codigoIlegivel;
     }
     if (texto.size() > maximoEntrada) {
@@ -95,13 +93,10 @@ int importar(const std::string& entrada, std::string saida) {
 
     const std::vector<std::uint8_t> imagem =
         imagemLinha(linha->cabecalho, linha->operacoes, linha->numOperacoes);
-    if (!ferramentas::gravarArquivo(saida, imagem.data(), imagem.size())) {
-        std::cerr << saida << ": nao foi possivel gravar\n";
-        return codigoNaoGravada;
-    }
+    if (!ferramentas::gravarArquivo(p, saida, imagem, std::cerr)) return codigoNaoGravada;
     int precedencias = 0;
     for (int i = 1; i <= linha->numOperacoes; ++i)
-        precedencias += linha->operacoes[static_cast<std::size_t>(i)].numPrecedencias;
+        precedencias += linha->operacoes[i].numPrecedencias;
     std::cout << saida << ": " << static_cast<int>(linha->numOperacoes) << " operacoes, "
               << precedencias << " precedencias";
     if (inst.tempoCiclo > 0) std::cout << "; tempo de ciclo da instancia " << inst.tempoCiclo;
@@ -118,10 +113,12 @@ int importar(const std::string& entrada, std::string saida) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-importar", textoUso)) return *r;
     for (const std::string& s : a) {
         if (s.size() > 1 && s[0] == '-') return uso("opcao desconhecida " + s);
     }
-    if (a.size() == 1) return importar(a[0], {});
-    if (a.size() == 2) return importar(a[0], a[1]);
+    plataforma::PlataformaMemoria p;
+    if (a.size() == 1) return importar(p, a[0], {});
+    if (a.size() == 2) return importar(p, a[0], a[1]);
     return uso(a.empty() ? "falta o arquivo de entrada" : "argumentos demais");
 }

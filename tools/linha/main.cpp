@@ -1,29 +1,34 @@
-// korventa-linha: lines as CSV for people and spreadsheets, and their verification.
+// korventa-linha: lines as CSV for people and spreadsheets, their verification and their
+// precedence diagram.
 //
 //   korventa-linha exportar LINHA.LIN SAIDA.csv
 //   korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN
 //   korventa-linha verificar LINHA.LIN
+//   korventa-linha grafo LINHA.LIN SAIDA.svg|png|pdf [--volume V [--tempo T] [--tentativas N]]
 //
-// exportar writes the line as CSV (see src/linha/csv_linha.hpp for the columns); importar
+// exportar writes the line as CSV (see tools/linha/csv_linha.hpp for the columns); importar
 // reads such a CSV and writes the .LIN, or refuses it with the row and column of the
 // first thing the line format cannot hold, writing nothing (with --consistente also a line
-// that the verification does not pass); verificar runs the line
-// editor's verification on a file. A file is written through a temporary file renamed
-// over it, so a failure never leaves half a file. Exit codes: 0 done (a line that is not
-// consistent is only reported by importar), 1 a file refused, unreadable or not written,
-// or a line found inconsistent by verificar, 2 a usage error.
+// that the verification does not pass); verificar runs the line editor's verification on a
+// file; grafo draws the line's precedence diagram, with --volume coloured by the stations
+// of its balancing (of a line the verification passes, as korventa-balancear balances it;
+// see tools/linha/grafo.hpp).
+//
+// A file is written through a temporary file renamed over it, so a failure never leaves
+// half a file (through a symbolic link into the file it names; a device or a FIFO such as
+// /dev/stdout is written straight). Exit codes: 0 done (a line that is not consistent is
+// only reported by importar), 1 a file refused, unreadable or not written, or a line found
+// inconsistent by verificar or by the balancing of grafo, 2 a usage error.
+#include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
-#include "linha/arquivo_linha.hpp"
+#include "linha/comando_grafo.hpp"
 #include "linha/csv_linha.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"
 #include "linha/verificacao_linha.hpp"
-
-#include <unistd.h>
+#include "plataforma/memoria/memoria.hpp"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -39,36 +44,16 @@ constexpr int codigoUso = 2;
 // A CSV of 225 operations is some 20 KB; anything this large is not one.
 constexpr std::size_t maximoCsv = 4 * 1024 * 1024;
 
+const std::string textoUso = std::string("uso: korventa-linha exportar LINHA.LIN SAIDA.csv\n"
+                                         "     korventa-linha importar [--consistente] "
+                                         "ENTRADA.csv LINHA.LIN\n"
+                                         "     korventa-linha verificar LINHA.LIN\n") +
+                             grafo::usoGrafo;
+
 int uso(const std::string& detalhe = {}) {
     if (!detalhe.empty()) std::cerr << "korventa-linha: " << detalhe << "\n";
-    std::cerr << "uso: korventa-linha exportar LINHA.LIN SAIDA.csv\n"
-                 "     korventa-linha importar [--consistente] ENTRADA.csv LINHA.LIN\n"
-                 "     korventa-linha verificar LINHA.LIN\n";
+    std::cerr << textoUso;
     return codigoUso;
-}
-
-// A .LIN file into `linha`; false, with the reason said, when it holds no line.
-bool lerLinha(const std::string& nome, LinhaMontagem& linha) {
-    std::string bytes;
-    // The header record, 225 operations, and a byte more to tell that records are left over.
-    if (!ferramentas::lerArquivo(nome, tamanhoOperacao * (maxOperacoesLinha + 1) + 1, bytes)) {
-        std::cerr << nome << ": nao foi possivel ler o arquivo\n";
-        return false;
-    }
-    const std::span<const std::uint8_t> imagem(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                               bytes.size());
-    const ConteudoLinha c = lerImagemLinha(imagem, linha.operacoes);
-    if (!c.valido) {
-        std::cerr << nome << ": menor que o cabecalho de 29 bytes, nao e uma linha\n";
-        return false;
-    }
-    if (c.registrosIgnorados) {
-        std::cerr << nome << ": aviso: registros alem da operacao " << c.numOperacoes
-                  << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
-    }
-    linha.cabecalho = c.cabecalho;
-    linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);
-    return true;
 }
 
 constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
@@ -89,24 +74,19 @@ bool verificar(LinhaMontagem& linha, std::string& texto) {
     return r.achado == Achado::nenhum;
 }
 
-int exportar(const std::string& lin, const std::string& csv) {
+int exportar(plataforma::Plataforma& p, const std::string& lin, const std::string& csv) {
     auto linha = std::make_unique<LinhaMontagem>();
-    if (!lerLinha(lin, *linha)) return codigoFalha;
+    if (!ferramentas::lerLinha(p, lin, *linha, std::cerr)) return codigoFalha;
     const std::string texto =
         exportarLinhaCsv(linha->cabecalho, linha->operacoes, linha->numOperacoes);
-    if (!ferramentas::gravarArquivo(csv, texto.data(), texto.size())) {
-        std::cerr << csv << ": nao foi possivel gravar\n";
-        return codigoFalha;
-    }
+    if (!ferramentas::gravarArquivo(p, csv, texto, std::cerr)) return codigoFalha;
     return 0;
 }
 
-int importar(const std::string& csv, const std::string& lin, bool exigirConsistencia) {
+int importar(plataforma::Plataforma& p, const std::string& csv, const std::string& lin,
+             bool exigirConsistencia) {
     std::string texto;
-    if (!ferramentas::lerArquivo(csv, maximoCsv + 1, texto)) {
-        std::cerr << csv << ": nao foi possivel ler o arquivo\n";
-        return codigoFalha;
-    }
+    if (!ferramentas::lerArquivo(p, csv, maximoCsv + 1, texto, std::cerr)) return codigoFalha;
     if (texto.size() > maximoCsv) {
         std::cerr << csv << ": grande demais para uma linha de 225 operacoes\n";
         return codigoFalha;
@@ -127,17 +107,14 @@ int importar(const std::string& csv, const std::string& lin, bool exigirConsiste
         std::cerr << csv << ": " << achado << "\n" << lin << ": nada foi gravado\n";
         return codigoFalha;
     }
-    if (!ferramentas::gravarArquivo(lin, imagem.data(), imagem.size())) {
-        std::cerr << lin << ": nao foi possivel gravar\n";
-        return codigoFalha;
-    }
+    if (!ferramentas::gravarArquivo(p, lin, imagem, std::cerr)) return codigoFalha;
     if (!consistente) std::cerr << lin << ": aviso: " << achado << "\n";
     return 0;
 }
 
-int verificarArquivo(const std::string& lin) {
+int verificarArquivo(plataforma::Plataforma& p, const std::string& lin) {
     auto linha = std::make_unique<LinhaMontagem>();
-    if (!lerLinha(lin, *linha)) return codigoFalha;
+    if (!ferramentas::lerLinha(p, lin, *linha, std::cerr)) return codigoFalha;
     if (linha->numOperacoes == 0) {
         std::cout << lin << ": a linha nao tem operacoes\n";
         return codigoFalha;
@@ -148,16 +125,41 @@ int verificarArquivo(const std::string& lin) {
     return consistente ? 0 : codigoFalha;
 }
 
+int desenharGrafo(plataforma::Plataforma& p, const std::vector<std::string>& a) {
+    grafo::ArgumentosGrafo g;
+    if (const std::string erro = grafo::lerArgumentosGrafo(a, g); !erro.empty()) return uso(erro);
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (!ferramentas::lerLinha(p, g.linha, *linha, std::cerr)) return codigoFalha;
+    grafo::OpcoesGrafo opcoes;
+    opcoes.nomeLinha = grafo::nomeDaLinha(g.linha);
+    if (g.volume) {
+        std::string achado = "a linha nao tem operacoes";
+        std::string erro;
+        if (linha->numOperacoes == 0 || !verificar(*linha, achado)) {
+            std::cerr << g.linha << ": " << achado << "\n" << g.saida << ": nada foi gravado\n";
+            return codigoFalha;
+        }
+        if (!grafo::postosDoBalanceamento(p, g, *linha, opcoes.postos.emplace(), erro)) {
+            std::cerr << g.linha << ": " << erro << "\n" << g.saida << ": nada foi gravado\n";
+            return codigoFalha;
+        }
+    }
+    return grafo::gravarGrafo(p, g, *linha, opcoes, std::cerr) ? 0 : codigoFalha;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
-    if (a.size() == 3 && a[0] == "exportar") return exportar(a[1], a[2]);
-    if (a.size() == 3 && a[0] == "importar") return importar(a[1], a[2], false);
+    if (const auto r = ferramentas::responderAjuda(a, "korventa-linha", textoUso)) return *r;
+    plataforma::PlataformaMemoria p;
+    if (!a.empty() && a[0] == "grafo") return desenharGrafo(p, {a.begin() + 1, a.end()});
+    if (a.size() == 3 && a[0] == "exportar") return exportar(p, a[1], a[2]);
+    if (a.size() == 3 && a[0] == "importar") return importar(p, a[1], a[2], false);
     if (a.size() == 4 && a[0] == "importar" && a[1] == "--consistente") {
-        return importar(a[2], a[3], true);
+        return importar(p, a[2], a[3], true);
     }
-    if (a.size() == 2 && a[0] == "verificar") return verificarArquivo(a[1]);
+    if (a.size() == 2 && a[0] == "verificar") return verificarArquivo(p, a[1]);
     if (a.empty()) return uso();
     return uso("comando ou argumentos invalidos");
 }

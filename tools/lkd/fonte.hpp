@@ -20,8 +20,10 @@ namespace korventa::lkd {
 // The two kinds of library: screens (TELAS.LKD) and report templates (RELATOR.LKD).
 enum class Especie { tela, modelo };
 
-inline constexpr int maxEntradas = 40;              // screens or templates in a library
-inline constexpr int maxCampos = 500;               // fields of one screen or template
+inline constexpr int maxEntradas = 40; // screens or templates in a library
+inline constexpr int maxCampos = 500;  // fields of one screen
+// A template's fields are numbered by the rows of its page: the stations report reaches 501.
+inline constexpr int maxCamposModelo = 1000;
 inline constexpr int maxCamposJanela = 255;         // a window keeps its field count in a byte
 inline constexpr std::size_t maxBytesTelas = 65280; // 510 records of 128 bytes
 inline constexpr int colunasTela = 80;

@@ -6,8 +6,10 @@
 //
 // Exit codes: 0 done, 1 an error in the sources or the library, 2 a usage error.
 #include "biblioteca.hpp"
+#include "comum/ajuda.hpp"
 #include "fonte.hpp"
 #include "mostrar.hpp"
+#include "plataforma/memoria/memoria.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,10 +31,11 @@ constexpr int falha = 1;
 constexpr int uso = 2;
 
 constexpr const char* textoUso =
-    "usage: lkd compile   [--modelos] DIR LIBRARY\n"
-    "       lkd decompile [--modelos] [--janela N:ROW:COLUMN]... LIBRARY DIR\n"
-    "       lkd show      [--modelos] [--janela N:ROW:COLUMN] [--cores] [--atributos] LIBRARY N\n"
-    "Screen libraries (TELAS.LKD) by default; --modelos for report templates (RELATOR.LKD).\n";
+    "uso: lkd compile   [--modelos] DIR BIBLIOTECA\n"
+    "     lkd decompile [--modelos] [--janela N:LINHA:COLUNA]... BIBLIOTECA DIR\n"
+    "     lkd show      [--modelos] [--janela N:LINHA:COLUNA] [--cores] [--atributos] BIBLIOTECA "
+    "N\n"
+    "Bibliotecas de telas (TELAS.LKD); com --modelos, de modelos de relatorio (RELATOR.LKD).\n";
 
 struct Argumentos {
     std::string comando;
@@ -111,34 +114,27 @@ int relatar(const Diagnosticos& d) {
     return d.temErros() ? falha : ok;
 }
 
+// Sources and libraries go through the platform, as every tool's files do: an input must
+// be an ordinary file; an output is written as one new version (through a link into the
+// file it names), so that a failed write leaves the old file as it was.
+constexpr std::size_t maximoArquivo = 64u << 20;
+
 bool lerArquivo(const fs::path& caminho, std::string& conteudo) {
-    std::ifstream in(caminho, std::ios::binary);
-    if (!in) return false;
-    conteudo.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    korventa::plataforma::PlataformaMemoria p;
+    const korventa::plataforma::LeituraArquivo l =
+        p.lerArquivoInteiro(caminho.string(), maximoArquivo);
+    if (!l.aberto() || l.erroLeitura != 0) return false;
+    conteudo.assign(l.bytes.begin(), l.bytes.end());
+    return true;
 }
 
-// Writes through a temporary file in the same directory, so that a failed write leaves the
-// old file as it was.
 bool gravarArquivo(const fs::path& caminho, const std::string& conteudo) {
-    fs::path temporario = caminho;
-    temporario += ".tmp";
-    {
-        std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
-        out.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-        out.close();
-        if (!out) {
-            std::error_code e;
-            fs::remove(temporario, e);
-            return false;
-        }
-    }
-    std::error_code e;
-    fs::rename(temporario, caminho, e);
-    return !e;
+    korventa::plataforma::PlataformaMemoria p;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(conteudo.data());
+    return p.gravarArquivoInteiro(caminho.string(),
+                                  std::span<const std::uint8_t>(b, conteudo.size())) == 0;
 }
 
-// The regular files of a directory with the sources' extension, sorted.
 std::vector<fs::path> listarFontes(const fs::path& dir, Especie especie) {
     std::vector<fs::path> arquivos;
     std::error_code e;
@@ -328,6 +324,10 @@ int mostrar(const Argumentos& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto r =
+            korventa::ferramentas::responderAjuda({argv + 1, argv + argc}, "lkd", textoUso)) {
+        return *r;
+    }
     Argumentos a;
     if (const int r = lerArgumentos(argc, argv, a); r != ok) return r;
     if (a.comando == "compile") return compilar(a);

@@ -3,11 +3,13 @@
 
 #include "plataforma/cp437.hpp"
 #include "plataforma/memoria/memoria.hpp"
+#include "relatorio/biblioteca_relatorios.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/janelas.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace korventa::lkd {
 
@@ -33,7 +35,7 @@ void acrescentarCelula(std::string& s, std::uint8_t c) {
 bool pintarTela(std::span<const std::uint8_t> biblioteca, int n, int topo, int esquerda,
                 const TabelaCores& cores, Vista& vista, std::string& erro) {
     plataforma::PlataformaMemoria p;
-    Sistema s(p);
+    ContextoTelas s(p);
     s.cores = cores;
     const int telas = carregarBiblioteca(s, biblioteca);
     if (n < 1 || n > telas) {
@@ -75,61 +77,26 @@ bool pintarTela(std::span<const std::uint8_t> biblioteca, int n, int topo, int e
 }
 
 bool pintarModelo(std::span<const std::uint8_t> b, int n, Vista& vista, int& largura) {
-    // The n-th 9Dh before the first 9Fh.
-    std::size_t i = 0;
-    int achados = 0;
-    for (; i < b.size() && b[i] != codigo::fimBiblioteca; ++i) {
-        if (b[i] == codigo::inicio && ++achados == n) break;
-    }
-    if (n < 1 || achados != n || i >= b.size() || b[i] != codigo::inicio) return false;
-    ++i;
+    // Rendered by the program's own template code.
+    plataforma::PlataformaMemoria p;
+    auto s = std::make_unique<Sistema>(p);
+    if (n < 1 || n > carregarBytesRelatorios(*s, b)) return false;
+    selecionarModelo(*s, n);
+    const PaginaRelatorio& pg = s->pagina;
     vista.colunas = colunasModelo;
     vista.linhas = linhasModelo;
-    vista.celulas.assign(static_cast<std::size_t>(colunasModelo * linhasModelo),
-                         Cel{' ', atributoNormal});
+    vista.celulas.clear();
+    for (const CelulaPagina& c : pg.celulas) vista.celulas.push_back(Cel{c.caractere, c.atributo});
     vista.campos.clear();
-    largura = i < b.size() ? b[i++] : 0;
-    int coluna = 1, linha = 1;
-    bool literal = false;
-    std::uint8_t atributoLiteral = atributoNormal;
-    while (i < b.size() && b[i] != codigo::fimTexto) {
-        const std::uint8_t byte = b[i++];
-        if (byte == codigo::mover) {
-            if (i + 2 > b.size()) return true;
-            coluna = b[i];
-            linha = b[i + 1];
-            i += 2;
-            continue;
-        }
-        if (byte == codigo::literalTexto || byte == codigo::literalDestaque) {
-            literal = true;
-            atributoLiteral = byte == codigo::literalTexto ? atributoNormal : atributoRealce;
-            continue;
-        }
-        if (byte == codigo::simples) {
-            literal = false;
-            continue;
-        }
-        const Cel c = literal ? Cel{byte, atributoLiteral}
-                              : Cel{static_cast<std::uint8_t>(byte & 0x7F),
-                                    byte > 0x80 ? atributoRealce : atributoNormal};
-        if (coluna >= 1 && coluna <= colunasModelo && linha >= 1 && linha <= linhasModelo) {
-            vista.celulas[static_cast<std::size_t>((linha - 1) * colunasModelo + coluna - 1)] = c;
-        }
-        if (++coluna > largura) {
-            coluna = 1;
-            ++linha;
-        }
-    }
-    for (++i; i + 4 <= b.size(); i += 4) {
-        if (b[i] == codigo::inicio || b[i] == codigo::fimBiblioteca) break;
+    for (const CampoRelatorio& c : pg.campos) {
         Campo k;
-        k.tipo = b[i];
-        k.coluna = b[i + 1];
-        k.linha = b[i + 2];
-        k.comprimento = b[i + 3];
+        k.tipo = c.tipo;
+        k.coluna = c.coluna;
+        k.linha = c.linha;
+        k.comprimento = c.largura;
         vista.campos.push_back(k);
     }
+    largura = pg.largura;
     return true;
 }
 

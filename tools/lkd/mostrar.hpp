@@ -5,8 +5,9 @@
 
 #include "fonte.hpp"
 
-#include "app/sistema.hpp"
 #include "plataforma/plataforma.hpp"
+#include "relatorio/registros.hpp"
+#include "telas/contexto.hpp"
 
 #include <cstdint>
 #include <span>
@@ -33,10 +34,10 @@ bool pintarTela(std::span<const std::uint8_t> biblioteca, int n, int topo, int e
                 const TabelaCores& cores, Vista& vista, std::string& erro);
 
 // Template n of a library as selecting it leaves the 64 x 132 page buffer: every cell a
-// blank in the normal attribute (11), then the body codes, bright cells in 15. False when
-// there is no template n.
-inline constexpr std::uint8_t atributoNormal = 11;
-inline constexpr std::uint8_t atributoRealce = 15;
+// blank in the normal attribute (11), then the body codes, bright cells in 15; `largura` is
+// the template's width as the program takes it. False when there is no template n.
+inline constexpr std::uint8_t atributoNormal = atributoNormalRelatorio;
+inline constexpr std::uint8_t atributoRealce = atributoRealceRelatorio;
 bool pintarModelo(std::span<const std::uint8_t> biblioteca, int n, Vista& vista, int& largura);
 
 // The text `lkd show` prints: a ruler, the rows (up to `linhas`, `colunas` wide) with each

@@ -100,12 +100,13 @@ private:
 
     void campos() {
         const bool tela = f_.especie == Especie::tela;
-        const std::size_t limite =
-            tela && f_.janela() ? static_cast<std::size_t>(maxCamposJanela) : maxCampos;
+        const std::size_t limite = static_cast<std::size_t>(!tela         ? maxCamposModelo
+                                                            : f_.janela() ? maxCamposJanela
+                                                                          : maxCampos);
         if (f_.campos.size() > limite) {
             const Campo& c = f_.campos[limite];
             erro(c.linhaFonte, "more than " + txt(static_cast<int>(limite)) + " fields" +
-                                   (limite == maxCampos ? "" : " in a window"));
+                                   (tela && f_.janela() ? " in a window" : ""));
         }
         for (std::size_t i = 0; i < f_.campos.size(); ++i) {
             const Campo& c = f_.campos[i];

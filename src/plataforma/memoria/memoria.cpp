@@ -1,6 +1,8 @@
 #include "plataforma/memoria/memoria.hpp"
 
-#include "app/fim.hpp"
+#include "nucleo/texto.hpp"
+
+#include "nucleo/fim.hpp"
 #include "plataforma/cp437.hpp"
 
 #include <algorithm>
@@ -9,15 +11,6 @@
 namespace korventa::plataforma {
 
 namespace {
-
-bool iguaisSemCaixa(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto minuscula = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (minuscula(a[i]) != minuscula(b[i])) return false;
-    }
-    return true;
-}
 
 void acrescentarHex(std::string& s, std::uint8_t b) {
     static constexpr char digitos[] = "0123456789ABCDEF";
@@ -115,6 +108,7 @@ void PlataformaMemoria::agendar(Evento e) {
 }
 
 void PlataformaMemoria::aplicar(const Evento& e) {
+    const Falha falha{e.nome, static_cast<unsigned>(e.valor), e.valor != 0};
     switch (e.tipo) {
     case TipoEvento::impressora: impressoraPronta_ = e.valor != 0; break;
     case TipoEvento::espacoLivre:
@@ -122,9 +116,9 @@ void PlataformaMemoria::aplicar(const Evento& e) {
         espacoLivre_ = e.valor;
         break;
     case TipoEvento::memoriaLivre: memoriaLivre_ = static_cast<std::uint32_t>(e.valor); break;
-    case TipoEvento::falhaAbertura: falhasAbertura_.push_back(e.nome); break;
-    case TipoEvento::falhaCriacao: falhasCriacao_.push_back(e.nome); break;
-    case TipoEvento::falhaEscrita: falhasEscrita_.push_back(e.nome); break;
+    case TipoEvento::falhaAbertura: falhasAbertura_.push_back(falha); break;
+    case TipoEvento::falhaCriacao: falhasCriacao_.push_back(falha); break;
+    case TipoEvento::falhaEscrita: falhasEscrita_.push_back(falha); break;
     }
 }
 
@@ -331,27 +325,30 @@ void PlataformaMemoria::definirEspacoLivre(std::uint64_t bytes, std::uint64_t qu
 void PlataformaMemoria::definirMemoriaLivre(std::uint32_t bytes, std::uint64_t quando) {
     agendar({quando, TipoEvento::memoriaLivre, bytes, {}});
 }
-void PlataformaMemoria::falharAbertura(std::string nome, std::uint64_t quando) {
-    agendar({quando, TipoEvento::falhaAbertura, 0, std::move(nome)});
+void PlataformaMemoria::falharAbertura(std::string nome, std::uint64_t quando, unsigned vezes) {
+    agendar({quando, TipoEvento::falhaAbertura, vezes, std::move(nome)});
 }
-void PlataformaMemoria::falharCriacao(std::string nome, std::uint64_t quando) {
-    agendar({quando, TipoEvento::falhaCriacao, 0, std::move(nome)});
+void PlataformaMemoria::falharCriacao(std::string nome, std::uint64_t quando, unsigned vezes) {
+    agendar({quando, TipoEvento::falhaCriacao, vezes, std::move(nome)});
 }
-void PlataformaMemoria::falharEscrita(std::string nome, std::uint64_t quando) {
-    agendar({quando, TipoEvento::falhaEscrita, 0, std::move(nome)});
+void PlataformaMemoria::falharEscrita(std::string nome, std::uint64_t quando, unsigned vezes) {
+    agendar({quando, TipoEvento::falhaEscrita, vezes, std::move(nome)});
 }
 
-bool PlataformaMemoria::falhaArmada(const std::vector<std::string>& nomes,
-                                    std::string_view caminho) const {
+bool PlataformaMemoria::disparar(std::vector<Falha>& falhas, std::string_view caminho) {
     const Caminho partes = dividirCaminho(caminho);
     const std::string base = partes.nome + partes.extensao;
-    return std::any_of(nomes.begin(), nomes.end(),
-                       [&](const std::string& n) { return iguaisSemCaixa(n, base); });
+    for (Falha& f : falhas) {
+        if (!iguaisSemCaixa(f.nome, base) || (f.contada && f.vezes == 0)) continue;
+        if (f.contada) --f.vezes;
+        return true;
+    }
+    return false;
 }
 
 int PlataformaMemoria::abrirArquivo(std::string_view nome, ModoArquivo modo, Arquivo& arquivo) {
-    const auto& falhas = modo == ModoArquivo::gravacao ? falhasCriacao_ : falhasAbertura_;
-    if (falhaArmada(falhas, nome)) {
+    auto& falhas = modo == ModoArquivo::gravacao ? falhasCriacao_ : falhasAbertura_;
+    if (disparar(falhas, nome)) {
         arquivo = semArquivo;
         return erro::acessoNegado;
     }
@@ -362,7 +359,7 @@ int PlataformaMemoria::abrirArquivo(std::string_view nome, ModoArquivo modo, Arq
 
 int PlataformaMemoria::escreverArquivo(Arquivo arquivo, const void* origem, std::size_t tamanho) {
     auto it = nomesAbertos_.find(arquivo);
-    if (it != nomesAbertos_.end() && falhaArmada(falhasEscrita_, it->second)) {
+    if (it != nomesAbertos_.end() && disparar(falhasEscrita_, it->second)) {
         escritaFalhou_[arquivo] = true;
         return erro::escrita;
     }

@@ -103,13 +103,14 @@ public:
     // ---- Injections, each from virtual time `quando` on ----------------------------------
     void definirEspacoLivre(std::uint64_t bytes, std::uint64_t quando = 0);
     void definirMemoriaLivre(std::uint32_t bytes, std::uint64_t quando = 0);
-    // Armed for the rest of the run; `nome` is compared case-insensitively with the base
-    // name (name and extension) of the path the program gives. Opening for reading or
-    // read-write answers erro::acessoNegado, creating answers erro::acessoNegado, and
-    // writing to a file of that name answers erro::escrita.
-    void falharAbertura(std::string nome, std::uint64_t quando = 0);
-    void falharCriacao(std::string nome, std::uint64_t quando = 0);
-    void falharEscrita(std::string nome, std::uint64_t quando = 0);
+    // Armed for the rest of the run, or for `vezes` failures when it is not 0; `nome` is
+    // compared case-insensitively with the base name (name and extension) of the path the
+    // program gives. Opening for reading or read-write answers erro::acessoNegado, creating
+    // answers erro::acessoNegado, and writing to a file of that name answers erro::escrita
+    // (a write that fails once fails the whole save of that file).
+    void falharAbertura(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
+    void falharCriacao(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
+    void falharEscrita(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
 
     // ---- Snapshots ----------------------------------------------------------------------
     // The display at `quando`: its 25 lines, with `atributos` also the 25 lines of
@@ -198,7 +199,14 @@ private:
     void tomar(const Foto& f);
     void despejar(std::string_view titulo, const std::vector<std::uint8_t>& bytes);
     void faltando(std::string_view nome);
-    bool falhaArmada(const std::vector<std::string>& nomes, std::string_view caminho) const;
+    struct Falha {
+        std::string nome;
+        unsigned vezes; // still to fire; 0 for every time
+        bool contada;
+    };
+    // Whether a failure of `falhas` is armed for the file `caminho`; a counted one spends a
+    // shot.
+    static bool disparar(std::vector<Falha>& falhas, std::string_view caminho);
 
     std::array<Celula, colunasTela * linhasTela> celulas_{};
     bool cursorVisivel_ = true;
@@ -217,7 +225,7 @@ private:
     bool espacoDefinido_ = false;
     std::uint64_t espacoLivre_ = 0;
     std::uint32_t memoriaLivre_ = 0x7FFFFFF0u;
-    std::vector<std::string> falhasAbertura_, falhasCriacao_, falhasEscrita_;
+    std::vector<Falha> falhasAbertura_, falhasCriacao_, falhasEscrita_;
     std::map<Arquivo, std::string> nomesAbertos_; // handle -> path as given
     std::map<Arquivo, bool> escritaFalhou_;
 

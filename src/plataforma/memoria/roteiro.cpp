@@ -1,4 +1,7 @@
 #include "plataforma/memoria/roteiro.hpp"
+#include "plataforma/teclas.hpp"
+
+#include "nucleo/texto.hpp"
 
 #include "plataforma/cp437.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -17,28 +20,25 @@ struct NomeTecla {
     int codigo;
 };
 
-// The DOS codes: ordinary keys their character, extended keys scan code | 80h.
+// The names a script gives the keys.
 // clang-format off
 constexpr std::array<NomeTecla, 39> teclas{{
-    {"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"S-Tab", 143}, {"BS", 8},
-    {"Up", 200}, {"Down", 208}, {"Left", 203}, {"Right", 205},
-    {"Home", 199}, {"End", 207}, {"PgUp", 201}, {"PgDn", 209}, {"Ins", 210}, {"Del", 211},
-    {"F1", 187}, {"F2", 188}, {"F3", 189}, {"F4", 190}, {"F5", 191},
-    {"F6", 192}, {"F7", 193}, {"F8", 194}, {"F9", 195}, {"F10", 196},
-    {"C-F1", 222}, {"C-F2", 223}, {"C-F3", 224}, {"C-F4", 225}, {"C-F5", 226},
-    {"C-F6", 227}, {"C-F7", 228}, {"C-F8", 229}, {"C-F9", 230}, {"C-F10", 231},
-    {"C-PgUp", 132}, {"C-PgDn", 246}, {"C-Home", 247}, {"C-End", 245},
+    {"Enter", tecla::enter}, {"Esc", tecla::esc}, {"Tab", tecla::tab},
+    {"S-Tab", tecla::shiftTab}, {"BS", tecla::backspace},
+    {"Up", tecla::cima}, {"Down", tecla::baixo}, {"Left", tecla::esquerda},
+    {"Right", tecla::direita}, {"Home", tecla::home}, {"End", tecla::end},
+    {"PgUp", tecla::pgUp}, {"PgDn", tecla::pgDn}, {"Ins", tecla::ins}, {"Del", tecla::del},
+    {"F1", tecla::f1}, {"F2", tecla::f2}, {"F3", tecla::f3}, {"F4", tecla::f4},
+    {"F5", tecla::f5}, {"F6", tecla::f6}, {"F7", tecla::f7}, {"F8", tecla::f8},
+    {"F9", tecla::f9}, {"F10", tecla::f10},
+    {"C-F1", tecla::ctrlF1}, {"C-F2", tecla::ctrlF1 + 1}, {"C-F3", tecla::ctrlF1 + 2},
+    {"C-F4", tecla::ctrlF1 + 3}, {"C-F5", tecla::ctrlF1 + 4}, {"C-F6", tecla::ctrlF1 + 5},
+    {"C-F7", tecla::ctrlF1 + 6}, {"C-F8", tecla::ctrlF1 + 7}, {"C-F9", tecla::ctrlF1 + 8},
+    {"C-F10", tecla::ctrlF10},
+    {"C-PgUp", tecla::ctrlPgUp}, {"C-PgDn", tecla::ctrlPgDn}, {"C-Home", tecla::ctrlHome},
+    {"C-End", tecla::ctrlEnd},
 }};
 // clang-format on
-
-bool iguais(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto m = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (m(a[i]) != m(b[i])) return false;
-    }
-    return true;
-}
 
 bool lerNumero(std::string_view s, std::uint64_t maximo, std::uint64_t& valor) {
     if (s.empty()) return false;
@@ -163,6 +163,24 @@ private:
         passo(acao, linha_, 0, std::string(nome));
     }
 
+    // NAME or NAME:N, N a count from 1 (a DOS name holds no colon of its own).
+    void falha(std::string_view resto, AcaoRoteiro acao, std::string_view token) {
+        std::uint64_t vezes = 0;
+        const std::size_t doisPontos = resto.rfind(':');
+        if (doisPontos != std::string_view::npos) {
+            if (!lerNumero(resto.substr(doisPontos + 1), 0xFFFFFFFFu, vezes) || vezes == 0) {
+                falhar(linha_, {"bad count in '", token, "' (NAME:N, N from 1)"});
+                return;
+            }
+            resto = resto.substr(0, doisPontos);
+        }
+        if (resto.empty()) {
+            falhar(linha_, {"'", token, "' needs a file name"});
+            return;
+        }
+        passo(acao, linha_, vezes, std::string(resto));
+    }
+
     void palavra(std::string_view t) {
         std::uint64_t n = 0;
         if (t.size() >= 2 && t.front() == '<' && t.back() == '>') {
@@ -204,11 +222,11 @@ private:
         } else if (comeca(t, "dump:")) {
             nomeDeArquivo(t.substr(5), AcaoRoteiro::despejoArquivo, t);
         } else if (comeca(t, "fail:open:")) {
-            nomeDeArquivo(t.substr(10), AcaoRoteiro::falhaAbertura, t);
+            falha(t.substr(10), AcaoRoteiro::falhaAbertura, t);
         } else if (comeca(t, "fail:create:")) {
-            nomeDeArquivo(t.substr(12), AcaoRoteiro::falhaCriacao, t);
+            falha(t.substr(12), AcaoRoteiro::falhaCriacao, t);
         } else if (comeca(t, "fail:write:")) {
-            nomeDeArquivo(t.substr(11), AcaoRoteiro::falhaEscrita, t);
+            falha(t.substr(11), AcaoRoteiro::falhaEscrita, t);
         } else {
             falhar(linha_, {"unknown token '", t, "'"});
         }
@@ -219,7 +237,7 @@ private:
 
 int codigoTecla(std::string_view nome) {
     for (const NomeTecla& t : teclas) {
-        if (iguais(t.nome, nome)) return t.codigo;
+        if (iguaisSemCaixa(t.nome, nome)) return t.codigo;
     }
     return -1;
 }
@@ -245,9 +263,15 @@ void aplicarRoteiro(const Roteiro& roteiro, PlataformaMemoria& p) {
         case AcaoRoteiro::memoriaLivre:
             p.definirMemoriaLivre(static_cast<std::uint32_t>(s.valor), s.quando);
             break;
-        case AcaoRoteiro::falhaAbertura: p.falharAbertura(s.nome, s.quando); break;
-        case AcaoRoteiro::falhaCriacao: p.falharCriacao(s.nome, s.quando); break;
-        case AcaoRoteiro::falhaEscrita: p.falharEscrita(s.nome, s.quando); break;
+        case AcaoRoteiro::falhaAbertura:
+            p.falharAbertura(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
+        case AcaoRoteiro::falhaCriacao:
+            p.falharCriacao(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
+        case AcaoRoteiro::falhaEscrita:
+            p.falharEscrita(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
         }
     }
 }

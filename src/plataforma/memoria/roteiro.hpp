@@ -10,7 +10,9 @@
 //   snap, snap:attr the display (text; text and attributes)
 //   dump:NAME       the bytes of file NAME;  printer  the printer bytes so far
 //   printer:offline, printer:online, free:BYTES, memory:BYTES,
-//   fail:open:NAME, fail:create:NAME, fail:write:NAME   take effect at their time
+//   fail:open:NAME, fail:create:NAME, fail:write:NAME   take effect at their time, for
+//                   the rest of the run; with :N after the name (fail:write:NAME:1) they
+//                   fire N times only, so that a retry after a failure can be played
 //   # …             a comment to the end of the line
 //
 // Reading is pure: text to a list of steps, or the first error with its line.
@@ -36,7 +38,7 @@ enum class AcaoRoteiro {
     impressoraParada,
     espacoLivre,   // valor: bytes
     memoriaLivre,  // valor: bytes
-    falhaAbertura, // nome: the file
+    falhaAbertura, // nome: the file; valor: how many times it fires, 0 for every time
     falhaCriacao,
     falhaEscrita,
 };

@@ -128,6 +128,24 @@ void TelaVirtual::invalidar() {
     sujarTudo();
 }
 
+void TelaVirtual::mostrarLinhas(int linhas) {
+    linhas = std::clamp(linhas, 1, linhasTela);
+    if (linhas == linhasMostradas_) return;
+    linhasMostradas_ = linhas;
+    invalidar();
+}
+
+bool TelaVirtual::linhaVazia(int linha) const {
+    if (linha < 1 || linha > linhasTela) return true;
+    for (int c = 0; c < colunasTela; ++c) {
+        const int i = (linha - 1) * colunasTela + c;
+        const Aparencia a = aparencia(i, true);
+        const bool branco = a.glifo == U' ' || a.glifo == U'\u00A0';
+        if (!branco || (!emImagem_ && fundo(a.cores) != 0)) return false;
+    }
+    return true;
+}
+
 bool TelaVirtual::pendente(std::uint64_t agora) const {
     if (limpar_ || algumaSuja_ || cursorMudou_) return true;
     return piscantes_ > 0 && !emImagem_ && int(fasePisca(agora)) != faseDesenhada_;
@@ -258,18 +276,19 @@ void TelaVirtual::desenhar(std::string& s, std::uint64_t agora) {
     }
     faseDesenhada_ = int(visivel);
 
-    // Where the terminal's cursor ends up, if shown.
+    // Where the terminal's cursor ends up, if shown: never on a row the terminal lacks.
     int alvo = -1;
     if (!emImagem_) {
         alvo = cursorVisivel_ ? (cursorLinha_ - 1) * colunasTela + (cursorColuna_ - 1)
                               : celulaDoCursor();
     }
+    if (alvo >= linhasMostradas_ * colunasTela) alvo = -1;
     if (alvo < 0 && termCursor_ != 0) {
         s += "\x1B[?25l";
         termCursor_ = 0;
     }
     if (algumaSuja_) {
-        for (int l = 0; l < linhasTela; ++l) {
+        for (int l = 0; l < linhasMostradas_; ++l) {
             if (sujaDe_[l] <= sujaAte_[l]) desenharLinha(s, l, visivel);
         }
         algumaSuja_ = false;
@@ -284,9 +303,10 @@ void TelaVirtual::desenhar(std::string& s, std::uint64_t agora) {
     cursorMudou_ = false;
 }
 
-void escreverAvisoTamanho(std::string& s, int colunas, int linhas) {
+void escreverAvisoTamanho(std::string& s, int colunas, int linhas, int linhasNecessarias) {
     s += "\x1B[0m\x1B[?25l\x1B[2J";
-    std::string texto = "TERMINAL PEQUENO: AUMENTE PARA 80 x 25 (ATUAL ";
+    std::string texto =
+        "TERMINAL PEQUENO: AUMENTE PARA 80 x " + std::to_string(linhasNecessarias) + " (ATUAL ";
     texto += std::to_string(colunas) + " x " + std::to_string(linhas) + ")";
     // Folded at blanks to the width; a word longer than the width is cut.
     std::vector<std::string> partes;

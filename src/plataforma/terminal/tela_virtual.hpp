@@ -49,6 +49,13 @@ public:
     // the next desenhar clears it and sends every cell.
     void invalidar();
 
+    // How many rows from the top reach the terminal: 25, or 24 on a terminal of 24 rows,
+    // where row 25 is never addressed (the cursor stays off it too).
+    void mostrarLinhas(int linhas);
+    // Whether row `linha` shows nothing: only blanks on black (the picture's row while it
+    // is shown), so that a terminal one row short loses nothing by not showing it.
+    bool linhaVazia(int linha) const;
+
     // Whether desenhar at `agora` would send anything.
     bool pendente(std::uint64_t agora) const;
     // Appends to `saida` what brings the terminal up to date at time `agora`.
@@ -78,6 +85,8 @@ private:
     int ultimaPiscante_ = -1; // the blinking cell written last, -1 when not known
     int faseDesenhada_ = -1;  // the blink phase last drawn
 
+    int linhasMostradas_ = linhasTela;
+
     bool cursorVisivel_ = false;
     int cursorColuna_ = 1, cursorLinha_ = 1;
     bool cursorMudou_ = true;
@@ -98,8 +107,9 @@ private:
     void desenharLinha(std::string& s, int linha, bool visivel);
 };
 
-// The notice shown instead of the display while the terminal is smaller than 80 x 25:
-// clears the terminal and writes the notice, folded to the terminal's width.
-void escreverAvisoTamanho(std::string& saida, int colunas, int linhas);
+// The notice shown instead of the display while the terminal is too small for it: clears
+// the terminal and writes the notice, asking for 80 x `linhasNecessarias`, folded to the
+// terminal's width.
+void escreverAvisoTamanho(std::string& saida, int colunas, int linhas, int linhasNecessarias);
 
 } // namespace korventa::plataforma

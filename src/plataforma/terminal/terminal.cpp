@@ -120,6 +120,7 @@ void PlataformaTerminal::enviar(std::string_view s) {
 }
 
 void PlataformaTerminal::atualizar() {
+    ajustarAviso();
     if (pequeno_) return;
     const std::uint64_t agora = relogio();
     if (!tela_.pendente(agora)) return;
@@ -130,15 +131,44 @@ void PlataformaTerminal::atualizar() {
 
 void PlataformaTerminal::verificarTamanho() {
     winsize w{};
-    const bool conhecido = ::ioctl(saida_, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 && w.ws_row > 0;
-    pequeno_ = conhecido && (w.ws_col < colunasTela || w.ws_row < linhasTela);
-    // A resize may leave anything on the terminal: everything is sent again.
+    tamanhoConhecido_ = ::ioctl(saida_, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 && w.ws_row > 0;
+    colunasTerminal_ = w.ws_col;
+    linhasTerminal_ = w.ws_row;
+    // A resize may leave anything on the terminal: everything is sent again, the notice
+    // too if it is still wanted.
     tela_.invalidar();
-    if (pequeno_) {
-        buffer_.clear();
-        escreverAvisoTamanho(buffer_, w.ws_col, w.ws_row);
-        enviar(buffer_);
+    avisoLinhas_ = 0;
+    ajustarAviso();
+}
+
+void PlataformaTerminal::ajustarAviso() {
+    // Every screen of the system leaves row 25 blank, so 24 rows show all of it; row 25 is
+    // wanted only while it holds something (a window or a message placed there).
+    const int necessarias = tela_.linhaVazia(linhasTela) ? linhasTela - 1 : linhasTela;
+    const bool pequeno =
+        tamanhoConhecido_ && (colunasTerminal_ < colunasTela || linhasTerminal_ < necessarias);
+    if (pequeno) {
+        if (avisoLinhas_ != necessarias) {
+            buffer_.clear();
+            escreverAvisoTamanho(buffer_, colunasTerminal_, linhasTerminal_, necessarias);
+            enviar(buffer_);
+            avisoLinhas_ = necessarias;
+        }
+        pequeno_ = true;
+        return;
     }
+    if (pequeno_) tela_.invalidar(); // the notice goes: the display is sent whole
+    pequeno_ = false;
+    avisoLinhas_ = 0;
+    tela_.mostrarLinhas(tamanhoConhecido_ && linhasTerminal_ < linhasTela ? linhasTerminal_
+                                                                          : linhasTela);
+}
+
+void PlataformaTerminal::descartarTeclasSeAviso() {
+    // What is typed while the notice hides the display would act blind: it is taken and
+    // dropped. The scan code of an extended key half read stays, for the program expects it.
+    if (!pequeno_) return;
+    while (teclado_.temTecla()) teclado_.retirar();
 }
 
 // ---- Keyboard -----------------------------------------------------------------------------
@@ -155,6 +185,7 @@ void PlataformaTerminal::lerEntrada() {
     const ssize_t n = ::read(entrada_, bytes, sizeof bytes);
     if (n > 0) {
         teclado_.receber(std::string_view(bytes, static_cast<std::size_t>(n)), relogio());
+        descartarTeclasSeAviso();
         return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -180,10 +211,12 @@ void PlataformaTerminal::aguardarEventos(std::optional<std::uint64_t> ate) {
     }
     pollfd fds[2] = {{entrada_, POLLIN, 0}, {avisoLeitura_, POLLIN, 0}};
     if (::poll(fds, 2, espera) > 0) {
-        if (fds[1].revents & POLLIN) lerAvisos();
+        // Keys first: what was typed before a resize is judged by the display as it was.
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) lerEntrada();
+        if (fds[1].revents & POLLIN) lerAvisos();
     }
     teclado_.avancarTempo(relogio());
+    descartarTeclasSeAviso();
 }
 
 bool PlataformaTerminal::teclaDisponivel() {

@@ -1,8 +1,11 @@
 // The platform on a real terminal (xterm and its kin, tmux and screen, VTE, rxvt, the Linux
 // console), with plain ANSI output and the terminal description only for unusual keys.
 //
-// The 80 x 25 display stands at the terminal's top-left corner; a smaller terminal gets a
-// notice until it is large enough, then the display is painted whole again. Only cells that
+// The 80 x 25 display stands at the terminal's top-left corner. A terminal of 24 rows shows
+// rows 1 to 24 while row 25 is blank, as every screen of the system leaves it; a smaller
+// terminal, or one of 24 rows while row 25 holds something, gets a notice until it is large
+// enough, then the display is painted whole again. Keys typed while the notice is up are
+// dropped. Only cells that
 // changed reach the terminal, no later than the next wait for a key or for time. Waits
 // block in poll() on the keyboard and the signal pipe, waking only for the next blink
 // phase or to resolve a lone ESC.
@@ -68,7 +71,10 @@ private:
     ImpressoraLpt impressora_;
     std::optional<std::uint8_t> escaneamento_; // the second byte of an extended key
 
+    bool tamanhoConhecido_ = false;
+    int colunasTerminal_ = 0, linhasTerminal_ = 0;
     bool pequeno_ = false; // the notice is up instead of the display
+    int avisoLinhas_ = 0;  // the rows the notice on the terminal asks for, 0 for none
     std::uint64_t ultimaConsulta_ = 0;
     bool consultou_ = false;
     std::string buffer_;
@@ -77,6 +83,9 @@ private:
     void atualizar();
     void enviar(std::string_view bytes);
     void verificarTamanho();
+    // Puts the notice up or takes it down as the terminal's size and row 25 require.
+    void ajustarAviso();
+    void descartarTeclasSeAviso();
     // Waits up to `ate` (a time of relogio(), nothing = no limit) for input or a signal,
     // shorter if a blink phase or a pending ESC needs it, and takes what came.
     void aguardarEventos(std::optional<std::uint64_t> ate);

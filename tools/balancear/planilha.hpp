@@ -1,0 +1,29 @@
+// The balancing as a spreadsheet, in the CSV form of the line tool (';' between cells,
+// decimal comma, UTF-8):
+//
+//   #;linha;CAFETEIR;volumeProducao;100;tempoDisponivel;480;tentativas;10;tempoCiclo;4,800;...
+//   posto;operacao;descricao;codigoCargo;operadores;classe;referencia;tempo;ociosidade;aproveitamento
+//   1;1;ABASTECER KIT DE PECAS DA CAFETEIRA;;;;4101;0,350;;
+//   1;2;ENCAIXAR BASE NO GABARITO;210;1;P;4102;0,280;4,170;13,12
+//   ...
+//
+//   #;resumoPessoal
+//   codigoCargo;quantidade
+//   210;1
+//   ...
+//   totalDireto;12
+//
+// One row per operation in the order of assignment, its station in every row; the
+// station's figures (job position, workers, class, idle time, use in percent) in its last
+// row only, as the stations view shows them, so that a column's sum is the line's.
+#pragma once
+
+#include "balancear/json.hpp"
+
+#include <string>
+
+namespace korventa::balancear {
+
+std::string planilhaBalanceamento(const Balanceamento& b);
+
+} // namespace korventa::balancear
