@@ -90,9 +90,7 @@ constexpr int codigoSemInicio = 1;
 }
 
 void avisar(Sistema& s, int n) {
-    exibirMensagem(s, campoMensagemMenu, mensagem(n));
-    s.plataforma.esperar(1500);
-    limparCampo(s, campoMensagemMenu);
+    exibirMensagemPor(s, campoMensagemMenu, mensagem(n), 1500);
 }
 
 void executarOpcao(Sistema& s, int opcao) {

@@ -69,9 +69,7 @@ void menuResultados(Sistema& s) {
             if (s.editadoNP) {
                 editarPessoalFaltas(s);
             } else {
-                exibirMensagem(s, campoMensagem, mensagem(mensagemSemNP));
-                s.plataforma.esperar(3000);
-                limparCampo(s, campoMensagem);
+                exibirMensagemPor(s, campoMensagem, mensagem(mensagemSemNP), 3000);
             }
             break;
         case 6: mostrarTotaisPessoal(s); break;

@@ -28,9 +28,7 @@ constexpr std::uint64_t atrasoAndamento = 500;
 constexpr std::uint64_t intervaloAndamento = 250;
 
 void mostrarPor(Sistema& s, std::string_view texto, std::uint32_t ms) {
-    exibirMensagem(s, campoMensagem, texto);
-    s.plataforma.esperar(ms);
-    limparCampo(s, campoMensagem);
+    exibirMensagemPor(s, campoMensagem, texto, ms);
 }
 
 // The screen's side of a run: message 7 while it lasts, the progress of a long run in

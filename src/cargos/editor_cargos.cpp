@@ -63,9 +63,7 @@ private:
     int entrada(int linha) const { return linhasPagina * (pagina_ - 1) + linha; }
 
     void mostrarPor(int n, std::uint32_t ms) {
-        exibirMensagem(s_, campoMensagem, mensagem(n));
-        s_.plataforma.esperar(ms);
-        limparCampo(s_, campoMensagem);
+        exibirMensagemPor(s_, campoMensagem, mensagem(n), ms);
     }
     int ultimaLinhaPreenchida() {
         for (int i = maxCargos; i >= 1; --i) {

@@ -21,9 +21,7 @@ constexpr int opcaoBalanceamento = 3;
 constexpr std::uint32_t esperaMensagem = 1500;
 
 void avisar(Sistema& s, int n) {
-    exibirMensagem(s, campoMensagemImpressao, mensagem(n));
-    s.plataforma.esperar(esperaMensagem);
-    limparCampo(s, campoMensagemImpressao);
+    exibirMensagemPor(s, campoMensagemImpressao, mensagem(n), esperaMensagem);
 }
 
 void executarOpcao(Sistema& s, TrabalhoImpressao& t, int opcao) {

@@ -233,6 +233,12 @@ void exibirMensagem(ContextoTelas& s, int campo, std::string_view texto) {
     mostrarLinha(s, cc.linha, cc.coluna, cc.ultima());
 }
 
+void exibirMensagemPor(ContextoTelas& s, int campo, std::string_view texto, std::uint32_t ms) {
+    exibirMensagem(s, campo, texto);
+    s.plataforma.esperar(ms);
+    limparCampo(s, campo);
+}
+
 void limparCampo(ContextoTelas& s, int campo) {
     if (campo < 1 || campo > 255) return;
     ConjuntoCampos c;

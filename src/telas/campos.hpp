@@ -69,6 +69,8 @@ int lerCampo(ContextoTelas& s, int campo, TextoCurto<N>& texto, bool limparSeBra
 // The field in the message colour, the text (at most 80 characters) centred in it, an odd
 // remainder to the right; a longer text starts at the field and is cut at its end.
 void exibirMensagem(ContextoTelas& s, int campo, std::string_view texto);
+// A status message: shown as above for `ms` milliseconds, then the field blank again.
+void exibirMensagemPor(ContextoTelas& s, int campo, std::string_view texto, std::uint32_t ms);
 // Blanks fields 1..255 of the set in their type's colour.
 void limparCampos(ContextoTelas& s, const ConjuntoCampos& campos);
 // The same for one field.

@@ -30,6 +30,7 @@
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
+#include "balancear/parametros.hpp"
 #include "balancear/saidas.hpp"
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
@@ -43,9 +44,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -87,16 +86,6 @@ struct Argumentos {
     balancear::SaidasBalanceamento saidas;
 };
 
-bool lerNumero(const std::string& s, std::uint16_t& v) {
-    if (s.empty() || s.size() > 5) return false;
-    unsigned valor = 0;
-    const char* fim = s.data() + s.size();
-    const auto r = std::from_chars(s.data(), fim, valor);
-    if (r.ec != std::errc() || r.ptr != fim || valor > 65535) return false;
-    v = static_cast<std::uint16_t>(valor);
-    return true;
-}
-
 // Empty when the arguments are fine, otherwise what is wrong.
 std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -113,15 +102,7 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
             continue;
         }
         std::string valor;
-        const std::size_t igual = opcao.find('=');
-        if (igual != std::string::npos) {
-            valor = opcao.substr(igual + 1);
-            opcao.resize(igual);
-        } else if (i + 1 < a.size()) {
-            valor = a[++i];
-        } else {
-            return "falta o valor de " + opcao;
-        }
+        if (!balancear::valorDaOpcao(a, i, opcao, valor)) return "falta o valor de " + opcao;
         std::string erroSaida;
         switch (balancear::lerOpcaoSaida(opcao, valor, r.saidas, erroSaida)) {
         case balancear::OpcaoSaida::lida: continue;
@@ -137,26 +118,14 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         if (destino == nullptr) return "opcao desconhecida " + opcao;
         if (destino->has_value()) return "opcao repetida " + opcao;
         std::uint16_t v = 0;
-        if (!lerNumero(valor, v)) return opcao + " quer um inteiro de 0 a 65535: \"" + valor + "\"";
+        if (!balancear::lerNumero16(valor, v))
+            return opcao + " quer um inteiro de 0 a 65535: \"" + valor + "\"";
         *destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
     if (!r.volume) return "falta --volume";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
     return {};
-}
-
-// KORVENTA.CNF of the current directory, matched without regard to case as the program
-// matches it; the defaults when there is none or it is cut short.
-Configuracao lerConfiguracao(plataforma::Plataforma& p) {
-    const plataforma::LeituraArquivo l =
-        p.lerArquivoInteiro(nomeArquivoConfiguracao, tamanhoConfiguracao);
-    if (!l.aberto() || l.erroLeitura != 0 || l.bytes.size() < tamanhoConfiguracao) {
-        return Configuracao{};
-    }
-    std::array<std::uint8_t, tamanhoConfiguracao> b{};
-    std::copy_n(l.bytes.begin(), b.size(), b.begin());
-    return decodificarConfiguracao(b);
 }
 
 constexpr std::array<const char*, 9> nomesItens = {"",           "descricao", "codigoCargo",
@@ -220,24 +189,14 @@ private:
     std::chrono::steady_clock::time_point fim_;
 };
 
-std::string nomeSemExtensao(const std::string& caminho) {
-    std::string nome = std::filesystem::path(caminho).filename().string();
-    const std::size_t ponto = nome.rfind('.');
-    if (ponto != std::string::npos && ponto > 0) nome.resize(ponto);
-    return nome;
-}
-
 int executar(const Argumentos& a) {
     plataforma::PlataformaMemoria p;
     auto linha = std::make_unique<LinhaMontagem>();
     if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
 
-    const Configuracao cfg = lerConfiguracao(p);
-    ParametrosBalanceamento par;
-    par.volumeProducao = *a.volume;
-    par.tempoDisponivel = a.tempo.value_or(cfg.tempoDisponivel);
-    par.tentativas = a.tentativas.value_or(cfg.tentativas);
+    ParametrosBalanceamento par =
+        balancear::parametrosFerramenta(p, *a.volume, a.tempo, a.tentativas);
 
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
     MonitorProgresso monitor(a.progresso);
@@ -295,7 +254,7 @@ int executar(const Argumentos& a) {
         std::cerr << a.arquivo << ": o balanceamento nao deu uma atribuicao completa\n";
         return codigoInconsistente;
     }
-    const std::string nome = nomeSemExtensao(a.arquivo);
+    const std::string nome = balancear::nomeDaLinha(a.arquivo);
     b.nomeLinha = nome;
     b.linha = linha.get();
     b.parametros = &par;

@@ -11,8 +11,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korventa::balancear {
+
+// The value of the option at a[i], given as "--opcao=valor" or as the next argument (then
+// i moves past it); `opcao` loses its "=valor". False when the value is missing.
+bool valorDaOpcao(const std::vector<std::string>& a, std::size_t& i, std::string& opcao,
+                  std::string& valor);
 
 // A whole number 0..65535 written in decimal digits and nothing else.
 bool lerNumero16(const std::string& s, std::uint16_t& v);
@@ -20,6 +26,10 @@ bool lerNumero16(const std::string& s, std::uint16_t& v);
 // KORVENTA.CNF of the current directory; the defaults when there is none, it cannot be
 // read or it is cut short.
 Configuracao lerConfiguracaoFerramenta(plataforma::Plataforma& p);
+
+// A line's name as the tools give it (in the JSON, the titles): its file's name without
+// the directory and the extension.
+std::string nomeDaLinha(const std::string& arquivo);
 
 ParametrosBalanceamento parametrosFerramenta(plataforma::Plataforma& p, std::uint16_t volume,
                                              std::optional<std::uint16_t> tempo,

@@ -18,15 +18,7 @@ std::string lerArgumentosGrafo(const std::vector<std::string>& a, ArgumentosGraf
             continue;
         }
         std::string valor;
-        const std::size_t igual = opcao.find('=');
-        if (igual != std::string::npos) {
-            valor = opcao.substr(igual + 1);
-            opcao.resize(igual);
-        } else if (i + 1 < a.size()) {
-            valor = a[++i];
-        } else {
-            return "falta o valor de " + opcao;
-        }
+        if (!balancear::valorDaOpcao(a, i, opcao, valor)) return "falta o valor de " + opcao;
         std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
                                                 : opcao == "--tempo"      ? &r.tempo
                                                 : opcao == "--tentativas" ? &r.tentativas
@@ -50,14 +42,6 @@ std::string lerArgumentosGrafo(const std::vector<std::string>& a, ArgumentosGraf
     r.formato = *formato;
     if (!r.volume && (r.tempo || r.tentativas)) return "--tempo e --tentativas pedem --volume";
     return {};
-}
-
-std::string nomeDaLinha(const std::string& arquivo) {
-    const std::size_t barra = arquivo.rfind('/');
-    std::string nome = barra == std::string::npos ? arquivo : arquivo.substr(barra + 1);
-    const std::size_t ponto = nome.rfind('.');
-    if (ponto != std::string::npos && ponto > 0) nome.resize(ponto);
-    return nome;
 }
 
 bool postosDoBalanceamento(plataforma::Plataforma& p, const ArgumentosGrafo& a,

@@ -33,9 +33,6 @@ struct ArgumentosGrafo {
 // The arguments after "grafo"; empty when they are fine, otherwise what is wrong.
 std::string lerArgumentosGrafo(const std::vector<std::string>& a, ArgumentosGrafo& r);
 
-// The line's name for the title: the file's name without its extension.
-std::string nomeDaLinha(const std::string& arquivo);
-
 // The stations the program's heuristic gives the line for the arguments' parameters
 // (KORVENTA.CNF of the current directory for those not given); false, with the system's
 // message in `erro`, when the run refuses them.

@@ -19,6 +19,7 @@
 // /dev/stdout is written straight). Exit codes: 0 done (a line that is not consistent is
 // only reported by importar), 1 a file refused, unreadable or not written, or a line found
 // inconsistent by verificar or by the balancing of grafo, 2 a usage error.
+#include "balancear/parametros.hpp"
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "linha/comando_grafo.hpp"
@@ -131,7 +132,7 @@ int desenharGrafo(plataforma::Plataforma& p, const std::vector<std::string>& a) 
     auto linha = std::make_unique<LinhaMontagem>();
     if (!ferramentas::lerLinha(p, g.linha, *linha, std::cerr)) return codigoFalha;
     grafo::OpcoesGrafo opcoes;
-    opcoes.nomeLinha = grafo::nomeDaLinha(g.linha);
+    opcoes.nomeLinha = balancear::nomeDaLinha(g.linha);
     if (g.volume) {
         std::string achado = "a linha nao tem operacoes";
         std::string erro;
