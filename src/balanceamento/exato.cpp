@@ -24,6 +24,7 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limite_tipos.hpp"
 
 #include <algorithm>
 #include <array>
@@ -307,6 +308,10 @@ private:
     std::vector<std::vector<Carga>> listas_;       // one per depth, reused
     std::vector<Carga>* lista_ = nullptr;          // the list being made, if any
     Memoria memoria_;
+    // The stations the kinds (class and zone) of what is left need; for lines of more
+    // than one kind.
+    LimiteTipos tipos_;
+    bool comTipos_ = false;
     // Loads whose Real48 sum was decided, with the zone in the top byte.
     std::unordered_map<Conj, bool, HashConj> decididas_;
 };
@@ -481,6 +486,20 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (ti.peso == tj.peso) tj.dominantesIguais.ligar(i);
         }
     }
+    {
+        const std::vector<LimiteTipos::Operacao> daLinha =
+            tiposDasOperacoes(linha, execucao, cargas.peso.data());
+        std::vector<LimiteTipos::Operacao> ops(static_cast<std::size_t>(n_));
+        std::vector<LimiteTipos::Conjunto> anteriores(static_cast<std::size_t>(n_));
+        for (int b = 0; b < n_; ++b) {
+            const Tarefa& t = t_[static_cast<std::size_t>(b)];
+            ops[static_cast<std::size_t>(b)] = daLinha[static_cast<std::size_t>(t.numero - 1)];
+            ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
+            anteriores[static_cast<std::size_t>(b)] = t.pred.w;
+        }
+        tipos_.preparar(ops, anteriores, capacidadeLimite_);
+        comTipos_ = tipos_.numTipos() > 1;
+    }
     listas_.resize(static_cast<std::size_t>(n_ + 1));
     filhos_.resize(static_cast<std::size_t>(n_ + 1));
     pedidos_.resize(static_cast<std::size_t>(n_ + 1));
@@ -557,6 +576,11 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
             memoria_.gravar(atribuidas, restam);
             return Desfecho::esgotou;
         }
+    }
+    // The kinds of station what is left needs.
+    if (comTipos_ && tipos_.calcular(universo_.menos(atribuidas).w) > restam) {
+        memoria_.gravar(atribuidas, restam);
+        return Desfecho::esgotou;
     }
     // An operation's station comes after the stations its unassigned predecessors need,
     // and leaves room for those that it and all that follow it need.

@@ -1,10 +1,13 @@
 #include "balanceamento/limite_inferior.hpp"
 
+#include "balanceamento/limite_tipos.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
 #include <numeric>
+#include <vector>
 
 namespace korventa {
 
@@ -259,7 +262,23 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
         r.precedencias = std::max(r.precedencias, cabeca[static_cast<std::size_t>(op)] + f - 1);
     }
 
-    r.valor = std::max({1, r.trabalho, r.classes, r.zonas, r.precedencias});
+    {
+        std::vector<LimiteTipos::Conjunto> pred(static_cast<std::size_t>(n));
+        LimiteTipos::Conjunto todas{};
+        for (int op = 1; op <= n; ++op) {
+            ligar(todas, op - 1);
+            const Operacao& o = linha.operacoes[op];
+            for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+                const int p = o.precedencias[k];
+                if (p >= 1 && p <= n) ligar(pred[static_cast<std::size_t>(op - 1)], p - 1);
+            }
+        }
+        LimiteTipos tipos;
+        tipos.preparar(tiposDasOperacoes(linha, execucao, peso.data()), pred, c);
+        r.tipos = tipos.calcular(todas, true);
+    }
+
+    r.valor = std::max({1, r.trabalho, r.classes, r.zonas, r.precedencias, r.tipos});
     return r;
 }
 

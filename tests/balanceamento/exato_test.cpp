@@ -137,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
         // it; the search must not count on maximal loads there.
         CasoForca{"zonasAlternativas", 64, 60, perfilPequeno({"P"}, 3, 0.5, 0, 0.1, true)},
         CasoForca{"longas", 65, 40, perfilPequeno({"P", "D"}, 2, 0.2, 0.3, 0.1, true)},
+        // Short operations of many kinds: the stations the kinds need decide, alternative
+        // zones join kinds into groups.
+        CasoForca{"tiposDecidem", 67, 60,
+                  [] {
+                      auto p = perfilPequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.25, true);
+                      p.fracaoCiclo = 0.25;
+                      return p;
+                  }()},
         // Decimal times: where the Real48 sum decides, in the station's order.
         CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)}),
     [](const auto& info) { return std::string(info.param.nome); });
@@ -386,6 +394,49 @@ TEST(LimiteInferiorLinha, ClassesMultiplasEPrecedencias) {
         EXPECT_EQ(li.classes, c.classes);
         EXPECT_EQ(li.precedencias, c.precedencias);
         EXPECT_EQ(li.valor, c.valor);
+    }
+}
+
+// The kinds of station: class and zone. Shares of 1 in a cycle of 10, so that only the
+// kinds and the precedences count; the exact search must reach the same count.
+TEST(LimiteInferiorLinha, TiposDeEstacao) {
+    struct Caso {
+        const char* nome;
+        std::vector<teste::DadosOperacao> ops;
+        int tipos, minimo;
+    };
+    const Real48 um = inteiro(1);
+    const std::vector<Caso> casos = {
+        // Two chains that leave zone 1 for zone 2 and come back, one of class P, one of D:
+        // each needs two stations of zone 1 and one of zone 2, six in all, where any
+        // one chain shows three.
+        {"duasCadeias",
+         {{um, "P", 1},
+          {um, "P", 2, 0, {1}},
+          {um, "P", 1, 0, {2}},
+          {um, "D", 1},
+          {um, "D", 2, 0, {4}},
+          {um, "D", 1, 0, {5}}},
+         6,
+         6},
+        // The middle operation may join zone 1 by its alternative zone: one station.
+        {"alternativaJunta", {{um, "P", 1}, {um, "P", 2, 1, {1}}, {um, "P", 1, 0, {2}}}, 1, 1},
+        // Zones 1 and 2 joined by alternatives, with an operation of zone 3 between two of
+        // them: two stations of the group and one of zone 3.
+        {"grupoInterrompido",
+         {{um, "P", 1, 2}, {um, "P", 3, 0, {1}}, {um, "P", 2, 1, {2}}, {um, "P", 1}},
+         3,
+         3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const LinhaMontagem l = linhaDe(c.ops);
+        const auto r = resolver(l, parametros(10, 1, 1));
+        ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+        EXPECT_EQ(calcularLimiteInferior(l, *r->execucao).tipos, c.tipos);
+        EXPECT_EQ(r->exato.estado, EstadoExato::provado);
+        EXPECT_EQ(r->exato.postos, c.minimo);
+        EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
     }
 }
 

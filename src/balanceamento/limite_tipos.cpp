@@ -1,0 +1,282 @@
+#include "balanceamento/limite_tipos.hpp"
+
+#include "balanceamento/limite_inferior.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace korventa {
+
+namespace {
+
+bool tem(const LimiteTipos::Conjunto& c, int i) {
+    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
+}
+
+void ligar(LimiteTipos::Conjunto& c, int i) {
+    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
+}
+
+template <typename F> void paraCada(const LimiteTipos::Conjunto& c, F&& f) {
+    for (std::size_t k = 0; k < 4; ++k)
+        for (std::uint64_t x = c[k]; x != 0; x &= x - 1)
+            f(static_cast<int>(64 * k) + std::countr_zero(x));
+}
+
+std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
+
+} // namespace
+
+void LimiteTipos::preparar(const std::vector<Operacao>& operacoes,
+                           const std::vector<Conjunto>& pred, std::int64_t capacidade) {
+    ops_ = operacoes;
+    n_ = static_cast<int>(ops_.size());
+    capacidade_ = std::max<std::int64_t>(capacidade, 1);
+    numTipos_ = 0;
+    numClasses_ = 0;
+    for (const Operacao& o : ops_) {
+        numTipos_ = std::max({numTipos_, o.tipo1 + 1, o.tipo2 + 1});
+        numClasses_ = std::max(numClasses_, o.classe + 1);
+    }
+    classeDoTipo_.assign(static_cast<std::size_t>(numTipos_), 0);
+    for (const Operacao& o : ops_) {
+        classeDoTipo_[static_cast<std::size_t>(o.tipo1)] = o.classe;
+        classeDoTipo_[static_cast<std::size_t>(o.tipo2)] = o.classe;
+    }
+    // Groups of kinds, joined by the operations that may take two.
+    std::vector<int> raiz(static_cast<std::size_t>(numTipos_));
+    for (int t = 0; t < numTipos_; ++t) raiz[static_cast<std::size_t>(t)] = t;
+    auto achar = [&](int t) {
+        while (raiz[static_cast<std::size_t>(t)] != t) t = raiz[static_cast<std::size_t>(t)];
+        return t;
+    };
+    for (const Operacao& o : ops_) raiz[static_cast<std::size_t>(achar(o.tipo1))] = achar(o.tipo2);
+    grupoDoTipo_.assign(static_cast<std::size_t>(numTipos_), -1);
+    numGrupos_ = 0;
+    classeDoGrupo_.clear();
+    tiposNoGrupo_.clear();
+    for (int t = 0; t < numTipos_; ++t) {
+        const int r = achar(t);
+        if (grupoDoTipo_[static_cast<std::size_t>(r)] < 0) {
+            grupoDoTipo_[static_cast<std::size_t>(r)] = numGrupos_++;
+            classeDoGrupo_.push_back(classeDoTipo_[static_cast<std::size_t>(r)]);
+            tiposNoGrupo_.push_back(0);
+        }
+        grupoDoTipo_[static_cast<std::size_t>(t)] = grupoDoTipo_[static_cast<std::size_t>(r)];
+        ++tiposNoGrupo_[static_cast<std::size_t>(grupoDoTipo_[static_cast<std::size_t>(t)])];
+    }
+    pred_.assign(static_cast<std::size_t>(n_), {});
+    suc_.assign(static_cast<std::size_t>(n_), {});
+    std::vector<int> faltam(static_cast<std::size_t>(n_), 0);
+    for (int i = 0; i < n_; ++i)
+        paraCada(pred[static_cast<std::size_t>(i)], [&](int p) {
+            if (p >= n_ || p == i) return;
+            pred_[static_cast<std::size_t>(i)].push_back(p);
+            suc_[static_cast<std::size_t>(p)].push_back(i);
+            ++faltam[static_cast<std::size_t>(i)];
+        });
+    // Every predecessor first; the operations on a cycle of precedences are left out,
+    // which only weakens the bound (no such line is balanced).
+    ordem_.clear();
+    for (int i = 0; i < n_; ++i)
+        if (faltam[static_cast<std::size_t>(i)] == 0) ordem_.push_back(i);
+    for (std::size_t k = 0; k < ordem_.size(); ++k)
+        for (const int s : suc_[static_cast<std::size_t>(ordem_[k])])
+            if (--faltam[static_cast<std::size_t>(s)] == 0) ordem_.push_back(s);
+    antes_.assign(static_cast<std::size_t>(n_), Conjunto{});
+    depois_.assign(static_cast<std::size_t>(n_), Conjunto{});
+    for (const int i : ordem_)
+        for (const int p : pred_[static_cast<std::size_t>(i)]) {
+            Conjunto& a = antes_[static_cast<std::size_t>(i)];
+            for (std::size_t w = 0; w < 4; ++w) a[w] |= antes_[static_cast<std::size_t>(p)][w];
+            ligar(a, p);
+        }
+    for (auto k = ordem_.rbegin(); k != ordem_.rend(); ++k)
+        for (const int s : suc_[static_cast<std::size_t>(*k)]) {
+            Conjunto& d = depois_[static_cast<std::size_t>(*k)];
+            for (std::size_t w = 0; w < 4; ++w) d[w] |= depois_[static_cast<std::size_t>(s)][w];
+            ligar(d, s);
+        }
+}
+
+int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
+    if (n_ == 0 || n_ > maxOperacoes) return 0;
+    // Per kind: the fixed operations present, their shares and those with several workers.
+    // Kinds, groups and classes are each at most one per operation: no allocation here.
+    std::array<int, maxOperacoes> fixas{};
+    std::array<std::int64_t, maxOperacoes> pesoClasse{};
+    std::array<int, maxOperacoes> multiplasClasse{};
+    for (const int i : ordem_) {
+        if (!tem(presentes, i)) continue;
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        pesoClasse[static_cast<std::size_t>(o.classe)] += o.peso;
+        multiplasClasse[static_cast<std::size_t>(o.classe)] += o.multipla ? 1 : 0;
+        if (o.tipo1 != o.tipo2) continue;
+        ++fixas[static_cast<std::size_t>(o.tipo1)];
+    }
+
+    std::array<int, maxOperacoes> porTipo{};
+    std::array<int, maxOperacoes> cabeca{}, cauda{};
+    std::array<std::int64_t, maxOperacoes> pesos1{};
+    int numPesos = 0;
+    // Along the precedences, the stations that the operations of `membro` need: a member
+    // after (or before) an operation it cannot share a station with is in another station
+    // of theirs. `pode`: an operation whose own station may be one of theirs.
+    auto cadeia = [&](auto&& membro, auto&& pode, auto&& separadas) {
+        // The members' shares among a set, over the capacity.
+        auto porPeso = [&](const Conjunto& c, int i) {
+            std::int64_t soma = membro(i) ? ops_[static_cast<std::size_t>(i)].peso : 0;
+            paraCada(c, [&](int j) {
+                if (tem(presentes, j) && membro(j)) soma += ops_[static_cast<std::size_t>(j)].peso;
+            });
+            return static_cast<int>(dividirParaCima(soma, capacidade_));
+        };
+        for (const int i : ordem_) {
+            if (!tem(presentes, i)) continue;
+            const bool m = membro(i);
+            int h = m ? 1 : 0;
+            for (const int p : pred_[static_cast<std::size_t>(i)]) {
+                if (!tem(presentes, p)) continue;
+                h = std::max(h,
+                             cabeca[static_cast<std::size_t>(p)] + (m && separadas(p, i) ? 1 : 0));
+            }
+            if (pesos) h = std::max(h, porPeso(antes_[static_cast<std::size_t>(i)], i));
+            cabeca[static_cast<std::size_t>(i)] = h;
+        }
+        int melhor = 0;
+        for (auto k = ordem_.rbegin(); k != ordem_.rend(); ++k) {
+            const int i = *k;
+            if (!tem(presentes, i)) continue;
+            const bool m = membro(i);
+            int h = m ? 1 : 0;
+            for (const int s : suc_[static_cast<std::size_t>(i)]) {
+                if (!tem(presentes, s)) continue;
+                h = std::max(h,
+                             cauda[static_cast<std::size_t>(s)] + (m && separadas(s, i) ? 1 : 0));
+            }
+            if (pesos) h = std::max(h, porPeso(depois_[static_cast<std::size_t>(i)], i));
+            cauda[static_cast<std::size_t>(i)] = h;
+            // i's own station is counted on both sides only if it can be one of theirs.
+            melhor = std::max(melhor, cabeca[static_cast<std::size_t>(i)] + h - (pode(i) ? 1 : 0));
+        }
+        int empacotamento = 0, multiplas = 0;
+        numPesos = 0;
+        std::int64_t soma = 0;
+        for (int i = 0; i < n_; ++i)
+            if (tem(presentes, i) && membro(i)) {
+                pesos1[static_cast<std::size_t>(numPesos++)] =
+                    ops_[static_cast<std::size_t>(i)].peso;
+                soma += ops_[static_cast<std::size_t>(i)].peso;
+                multiplas += ops_[static_cast<std::size_t>(i)].multipla ? 1 : 0;
+            }
+        empacotamento = pesos ? limiteEmpacotamento(pesos1.data(), numPesos, capacidade_)
+                              : static_cast<int>(dividirParaCima(soma, capacidade_));
+        return std::max({melhor, empacotamento, multiplas});
+    };
+    auto longas = [&](int a, int i) {
+        const Operacao& x = ops_[static_cast<std::size_t>(a)];
+        const Operacao& y = ops_[static_cast<std::size_t>(i)];
+        return (x.multipla && y.multipla) || x.peso + y.peso > capacidade_;
+    };
+    for (int tipo = 0; tipo < numTipos_; ++tipo) {
+        if (fixas[static_cast<std::size_t>(tipo)] == 0) continue;
+        auto fixa = [&](int i) {
+            const Operacao& o = ops_[static_cast<std::size_t>(i)];
+            return o.tipo1 == tipo && o.tipo2 == tipo;
+        };
+        auto pode = [&](int i) {
+            const Operacao& o = ops_[static_cast<std::size_t>(i)];
+            return o.tipo1 == tipo || o.tipo2 == tipo;
+        };
+        porTipo[static_cast<std::size_t>(tipo)] =
+            cadeia(fixa, pode, [&](int a, int i) { return !pode(a) || (fixa(a) && longas(a, i)); });
+    }
+    // Operations that may take either of two kinds, neither of which the fixed ones need:
+    // operations whose kinds are all different need a station each.
+    std::array<bool, maxOperacoes> usado{};
+    std::array<int, maxOperacoes> porGrupo{};
+    for (const int i : ordem_) {
+        if (!tem(presentes, i)) continue;
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        if (porTipo[static_cast<std::size_t>(o.tipo1)] > 0 ||
+            porTipo[static_cast<std::size_t>(o.tipo2)] > 0 ||
+            usado[static_cast<std::size_t>(o.tipo1)] || usado[static_cast<std::size_t>(o.tipo2)])
+            continue;
+        usado[static_cast<std::size_t>(o.tipo1)] = true;
+        usado[static_cast<std::size_t>(o.tipo2)] = true;
+        ++porGrupo[static_cast<std::size_t>(grupoDoTipo_[static_cast<std::size_t>(o.tipo1)])];
+    }
+    for (int tipo = 0; tipo < numTipos_; ++tipo)
+        porGrupo[static_cast<std::size_t>(grupoDoTipo_[static_cast<std::size_t>(tipo)])] +=
+            porTipo[static_cast<std::size_t>(tipo)];
+    // The kinds that operations join into groups: each operation's stations are of one
+    // group, and two operations of a group with no kind in common never share one.
+    std::array<int, maxOperacoes> porClasse{};
+    for (int g = 0; g < numGrupos_; ++g) {
+        auto membro = [&](int i) {
+            return grupoDoTipo_[static_cast<std::size_t>(
+                       ops_[static_cast<std::size_t>(i)].tipo1)] == g;
+        };
+        if (tiposNoGrupo_[static_cast<std::size_t>(g)] > 1) {
+            const int cadeiaGrupo = cadeia(membro, membro, [&](int a, int i) {
+                if (!membro(a)) return true;
+                const Operacao& x = ops_[static_cast<std::size_t>(a)];
+                const Operacao& y = ops_[static_cast<std::size_t>(i)];
+                const bool comum = x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 ||
+                                   x.tipo2 == y.tipo2;
+                return !comum || longas(a, i);
+            });
+            porGrupo[static_cast<std::size_t>(g)] =
+                std::max(porGrupo[static_cast<std::size_t>(g)], cadeiaGrupo);
+        }
+        porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
+            porGrupo[static_cast<std::size_t>(g)];
+    }
+    int total = 0;
+    for (int c = 0; c < numClasses_; ++c) {
+        const int porPesoClasse =
+            static_cast<int>(dividirParaCima(pesoClasse[static_cast<std::size_t>(c)], capacidade_));
+        total += std::max({porClasse[static_cast<std::size_t>(c)], porPesoClasse,
+                           multiplasClasse[static_cast<std::size_t>(c)]});
+    }
+    return total;
+}
+
+std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,
+                                                     const ExecucaoBalanceamento& execucao,
+                                                     const std::int64_t* pesoLimitado) {
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    std::vector<LimiteTipos::Operacao> r(static_cast<std::size_t>(n));
+    // Classes by first appearance; a kind per (class, zone) of some operation's zone.
+    std::vector<TextoCurto<2>> classes;
+    std::vector<std::array<int, 256>> tipos;
+    int numTipos = 0;
+    for (int op = 1; op <= n; ++op) {
+        const korventa::Operacao& o = linha.operacoes[op];
+        std::size_t c = 0;
+        while (c < classes.size() && !(classes[c] == o.classe)) ++c;
+        if (c == classes.size()) {
+            classes.push_back(o.classe);
+            tipos.emplace_back();
+            tipos.back().fill(-1);
+        }
+        if (tipos[c][o.zona] < 0) tipos[c][o.zona] = numTipos++;
+    }
+    for (int op = 1; op <= n; ++op) {
+        const korventa::Operacao& o = linha.operacoes[op];
+        std::size_t c = 0;
+        while (!(classes[c] == o.classe)) ++c;
+        LimiteTipos::Operacao& t = r[static_cast<std::size_t>(op - 1)];
+        t.classe = static_cast<int>(c);
+        t.tipo1 = tipos[c][o.zona];
+        const int alternativo = tipos[c][o.zonaAlternativa];
+        t.tipo2 = o.zonaAlternativa != o.zona && alternativo >= 0 ? alternativo : t.tipo1;
+        t.peso = pesoLimitado[op];
+        t.multipla = execucao.divisao[op].operadores > 1;
+    }
+    return r;
+}
+
+} // namespace korventa

@@ -1,0 +1,71 @@
+// A lower bound of the stations from the kinds of station the operations need.
+//
+// A station has one kind: its class and the zone of its first operation. An operation goes
+// only into stations of its class and of its zone or, where some operation of its class
+// has that zone, of its alternative zone. An operation with one possible kind is "fixed"
+// to it. Stations of different kinds are different stations, so the stations of each kind
+// that no assignment can do without, summed over the kinds, bound the whole.
+//
+// For one kind, along the precedences: when an operation fixed to the kind follows one
+// that cannot be of that kind (another class, no zone in common) or cannot share its
+// station (too long together, both with several workers), it lies in a later station of
+// the kind. The most such steps on a path, and the packing of the kind's fixed operations,
+// give the stations of the kind: before an operation (its head), from it on (its tail),
+// head and tail together.
+#pragma once
+
+#include "balanceamento/registros.hpp"
+#include "linha/registros.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace korventa {
+
+class LimiteTipos {
+public:
+    using Conjunto = std::array<std::uint64_t, 4>;
+
+    // The operations, numbered 0..n-1: the two kinds each may take (the same twice for a
+    // fixed one; kinds numbered from 0), its class (numbered from 0; both kinds are of it),
+    // its share and whether it needs several workers; pred[i], the immediate predecessors of
+    // i. The capacity is the most a station's shares can sum to, and no share is above it.
+    struct Operacao {
+        int tipo1 = 0;
+        int tipo2 = 0;
+        int classe = 0;
+        std::int64_t peso = 0;
+        bool multipla = false;
+    };
+    void preparar(const std::vector<Operacao>& operacoes, const std::vector<Conjunto>& pred,
+                  std::int64_t capacidade);
+
+    // The stations the operations in `presentes` need at least, the others being already
+    // in stations of their own. With `pesos`, the shares of each kind before and after an
+    // operation count as well (slower: for the whole line rather than at every node).
+    int calcular(const Conjunto& presentes, bool pesos = false) const;
+
+    int numTipos() const { return numTipos_; }
+
+private:
+    int n_ = 0;
+    int numTipos_ = 0;
+    int numClasses_ = 0;
+    std::int64_t capacidade_ = 0;
+    std::vector<Operacao> ops_;
+    std::vector<int> ordem_; // every predecessor first
+    std::vector<int> classeDoTipo_;
+    int numGrupos_ = 0;
+    std::vector<int> grupoDoTipo_, classeDoGrupo_, tiposNoGrupo_;
+    std::vector<std::vector<int>> pred_, suc_;
+    std::vector<Conjunto> antes_, depois_; // every operation before and after, transitively
+};
+
+// The kinds of a line's operations 1..numOperacoes for a run, by operation number less one,
+// with the shares given by operation number (counted at most a station's capacity).
+std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,
+                                                     const ExecucaoBalanceamento& execucao,
+                                                     const std::int64_t* pesoLimitado);
+
+} // namespace korventa
