@@ -497,7 +497,7 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
             anteriores[static_cast<std::size_t>(b)] = t.pred.w;
         }
-        tipos_.preparar(ops, anteriores, capacidadeLimite_);
+        tipos_.preparar(ops, anteriores, capacidadeLimite_, reverso_);
         comTipos_ = tipos_.numTipos() > 1;
     }
     listas_.resize(static_cast<std::size_t>(n_ + 1));

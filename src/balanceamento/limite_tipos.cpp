@@ -30,7 +30,8 @@ std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
 } // namespace
 
 void LimiteTipos::preparar(const std::vector<Operacao>& operacoes,
-                           const std::vector<Conjunto>& pred, std::int64_t capacidade) {
+                           const std::vector<Conjunto>& pred, std::int64_t capacidade,
+                           bool inverso) {
     ops_ = operacoes;
     n_ = static_cast<int>(ops_.size());
     capacidade_ = std::max<std::int64_t>(capacidade, 1);
@@ -39,33 +40,6 @@ void LimiteTipos::preparar(const std::vector<Operacao>& operacoes,
     for (const Operacao& o : ops_) {
         numTipos_ = std::max({numTipos_, o.tipo1 + 1, o.tipo2 + 1});
         numClasses_ = std::max(numClasses_, o.classe + 1);
-    }
-    classeDoTipo_.assign(static_cast<std::size_t>(numTipos_), 0);
-    for (const Operacao& o : ops_) {
-        classeDoTipo_[static_cast<std::size_t>(o.tipo1)] = o.classe;
-        classeDoTipo_[static_cast<std::size_t>(o.tipo2)] = o.classe;
-    }
-    // Groups of kinds, joined by the operations that may take two.
-    std::vector<int> raiz(static_cast<std::size_t>(numTipos_));
-    for (int t = 0; t < numTipos_; ++t) raiz[static_cast<std::size_t>(t)] = t;
-    auto achar = [&](int t) {
-        while (raiz[static_cast<std::size_t>(t)] != t) t = raiz[static_cast<std::size_t>(t)];
-        return t;
-    };
-    for (const Operacao& o : ops_) raiz[static_cast<std::size_t>(achar(o.tipo1))] = achar(o.tipo2);
-    grupoDoTipo_.assign(static_cast<std::size_t>(numTipos_), -1);
-    numGrupos_ = 0;
-    classeDoGrupo_.clear();
-    tiposNoGrupo_.clear();
-    for (int t = 0; t < numTipos_; ++t) {
-        const int r = achar(t);
-        if (grupoDoTipo_[static_cast<std::size_t>(r)] < 0) {
-            grupoDoTipo_[static_cast<std::size_t>(r)] = numGrupos_++;
-            classeDoGrupo_.push_back(classeDoTipo_[static_cast<std::size_t>(r)]);
-            tiposNoGrupo_.push_back(0);
-        }
-        grupoDoTipo_[static_cast<std::size_t>(t)] = grupoDoTipo_[static_cast<std::size_t>(r)];
-        ++tiposNoGrupo_[static_cast<std::size_t>(grupoDoTipo_[static_cast<std::size_t>(t)])];
     }
     pred_.assign(static_cast<std::size_t>(n_), {});
     suc_.assign(static_cast<std::size_t>(n_), {});
@@ -99,6 +73,47 @@ void LimiteTipos::preparar(const std::vector<Operacao>& operacoes,
             for (std::size_t w = 0; w < 4; ++w) d[w] |= depois_[static_cast<std::size_t>(s)][w];
             ligar(d, s);
         }
+    // A station's zone is that of its first operation, which no other operation of the
+    // station precedes: an operation may take the kind of its alternative zone only where
+    // some operation of that zone does not follow it in the line.
+    for (int i = 0; i < n_; ++i) {
+        Operacao& o = ops_[static_cast<std::size_t>(i)];
+        if (o.tipo1 == o.tipo2) continue;
+        const Conjunto& seguem =
+            inverso ? antes_[static_cast<std::size_t>(i)] : depois_[static_cast<std::size_t>(i)];
+        bool primeira = false;
+        for (int f = 0; f < n_ && !primeira; ++f)
+            primeira =
+                f != i && ops_[static_cast<std::size_t>(f)].tipo1 == o.tipo2 && !tem(seguem, f);
+        if (!primeira) o.tipo2 = o.tipo1;
+    }
+    classeDoTipo_.assign(static_cast<std::size_t>(numTipos_), 0);
+    for (const Operacao& o : ops_) {
+        classeDoTipo_[static_cast<std::size_t>(o.tipo1)] = o.classe;
+        classeDoTipo_[static_cast<std::size_t>(o.tipo2)] = o.classe;
+    }
+    // Groups of kinds, joined by the operations that may take two.
+    std::vector<int> raiz(static_cast<std::size_t>(numTipos_));
+    for (int t = 0; t < numTipos_; ++t) raiz[static_cast<std::size_t>(t)] = t;
+    auto achar = [&](int t) {
+        while (raiz[static_cast<std::size_t>(t)] != t) t = raiz[static_cast<std::size_t>(t)];
+        return t;
+    };
+    for (const Operacao& o : ops_) raiz[static_cast<std::size_t>(achar(o.tipo1))] = achar(o.tipo2);
+    grupoDoTipo_.assign(static_cast<std::size_t>(numTipos_), -1);
+    numGrupos_ = 0;
+    classeDoGrupo_.clear();
+    tiposNoGrupo_.clear();
+    for (int t = 0; t < numTipos_; ++t) {
+        const int r = achar(t);
+        if (grupoDoTipo_[static_cast<std::size_t>(r)] < 0) {
+            grupoDoTipo_[static_cast<std::size_t>(r)] = numGrupos_++;
+            classeDoGrupo_.push_back(classeDoTipo_[static_cast<std::size_t>(r)]);
+            tiposNoGrupo_.push_back(0);
+        }
+        grupoDoTipo_[static_cast<std::size_t>(t)] = grupoDoTipo_[static_cast<std::size_t>(r)];
+        ++tiposNoGrupo_[static_cast<std::size_t>(grupoDoTipo_[static_cast<std::size_t>(t)])];
+    }
 }
 
 int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {

@@ -30,7 +30,9 @@ public:
     // The operations, numbered 0..n-1: the two kinds each may take (the same twice for a
     // fixed one; kinds numbered from 0), its class (numbered from 0; both kinds are of it),
     // its share and whether it needs several workers; pred[i], the immediate predecessors of
-    // i. The capacity is the most a station's shares can sum to, and no share is above it.
+    // i, or with `inverso` its immediate successors in the line (the precedences turned
+    // round). The capacity is the most a station's shares can sum to, and no share is
+    // above it.
     struct Operacao {
         int tipo1 = 0;
         int tipo2 = 0;
@@ -39,7 +41,7 @@ public:
         bool multipla = false;
     };
     void preparar(const std::vector<Operacao>& operacoes, const std::vector<Conjunto>& pred,
-                  std::int64_t capacidade);
+                  std::int64_t capacidade, bool inverso = false);
 
     // The stations the operations in `presentes` need at least, the others being already
     // in stations of their own. With `pesos`, the shares of each kind before and after an

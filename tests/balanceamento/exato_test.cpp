@@ -421,6 +421,10 @@ TEST(LimiteInferiorLinha, TiposDeEstacao) {
          6},
         // The middle operation may join zone 1 by its alternative zone: one station.
         {"alternativaJunta", {{um, "P", 1}, {um, "P", 2, 1, {1}}, {um, "P", 1, 0, {2}}}, 1, 1},
+        // Two operations may take zone 2 by their alternative, but the only operation of
+        // zone 2 follows them: it cannot be the first of their station, so zone 1 and zone
+        // 2 need a station each.
+        {"alternativaSoDepois", {{um, "D", 1, 2}, {um, "D", 1, 2}, {um, "D", 2, 0, {1, 2}}}, 2, 2},
         // Zones 1 and 2 joined by alternatives, with an operation of zone 3 between two of
         // them: two stations of the group and one of zone 3.
         {"grupoInterrompido",
