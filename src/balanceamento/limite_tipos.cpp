@@ -134,6 +134,7 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
 
     std::array<int, maxOperacoes> porTipo{};
     std::array<int, maxOperacoes> cabeca{}, cauda{};
+    std::array<std::int64_t, maxOperacoes> cargaCabeca{}, cargaCauda{};
     std::array<std::int64_t, maxOperacoes> pesos1{};
     int numPesos = 0;
     // Along the precedences, the stations that the operations of `membro` need: a member
@@ -148,33 +149,58 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
             });
             return static_cast<int>(dividirParaCima(soma, capacidade_));
         };
+        // One way along the precedences, each operation gets the fewest stations of theirs
+        // up to its own and, were that all, the least load of members its last one holds
+        // (more than the capacity: closed, the next member needs another).
+        const std::int64_t fechada = capacidade_ + 1;
+        auto percorrer = [&](auto inicio, auto fim, const std::vector<std::vector<int>>& vizinhos,
+                             const std::vector<Conjunto>& fecho, std::array<int, maxOperacoes>& h,
+                             std::array<std::int64_t, maxOperacoes>& carga) {
+            for (auto k = inicio; k != fim; ++k) {
+                const int i = *k;
+                if (!tem(presentes, i)) continue;
+                const bool m = membro(i);
+                const std::int64_t w = ops_[static_cast<std::size_t>(i)].peso;
+                int hi = m ? 1 : 0;
+                std::int64_t ci = m ? w : 0;
+                auto melhorar = [&](int hx, std::int64_t cx) {
+                    if (hx > hi || (hx == hi && cx > ci)) {
+                        hi = hx;
+                        ci = cx;
+                    }
+                };
+                for (const int p : vizinhos[static_cast<std::size_t>(i)]) {
+                    if (!tem(presentes, p)) continue;
+                    const int hp = h[static_cast<std::size_t>(p)];
+                    const std::int64_t cp = carga[static_cast<std::size_t>(p)];
+                    if (!m)
+                        melhorar(hp, pode(i) ? cp : fechada);
+                    else if (separadas(p, i) || cp + w > capacidade_)
+                        melhorar(hp + 1, w);
+                    else
+                        melhorar(hp, cp + w);
+                }
+                if (pesos) melhorar(porPeso(fecho[static_cast<std::size_t>(i)], i), m ? w : 0);
+                if (!m && !pode(i)) ci = fechada;
+                h[static_cast<std::size_t>(i)] = hi;
+                carga[static_cast<std::size_t>(i)] = ci;
+            }
+        };
+        percorrer(ordem_.begin(), ordem_.end(), pred_, antes_, cabeca, cargaCabeca);
+        percorrer(ordem_.rbegin(), ordem_.rend(), suc_, depois_, cauda, cargaCauda);
+        int melhor = 0;
         for (const int i : ordem_) {
             if (!tem(presentes, i)) continue;
-            const bool m = membro(i);
-            int h = m ? 1 : 0;
-            for (const int p : pred_[static_cast<std::size_t>(i)]) {
-                if (!tem(presentes, p)) continue;
-                h = std::max(h,
-                             cabeca[static_cast<std::size_t>(p)] + (m && separadas(p, i) ? 1 : 0));
+            const std::size_t x = static_cast<std::size_t>(i);
+            // i's own station is counted on both sides only if it can be one of theirs, and
+            // for a member, only if it can hold what both sides put in it.
+            int juntos = cabeca[x] + cauda[x];
+            if (membro(i)) {
+                if (cargaCabeca[x] + cargaCauda[x] - ops_[x].peso <= capacidade_) --juntos;
+            } else if (pode(i)) {
+                --juntos;
             }
-            if (pesos) h = std::max(h, porPeso(antes_[static_cast<std::size_t>(i)], i));
-            cabeca[static_cast<std::size_t>(i)] = h;
-        }
-        int melhor = 0;
-        for (auto k = ordem_.rbegin(); k != ordem_.rend(); ++k) {
-            const int i = *k;
-            if (!tem(presentes, i)) continue;
-            const bool m = membro(i);
-            int h = m ? 1 : 0;
-            for (const int s : suc_[static_cast<std::size_t>(i)]) {
-                if (!tem(presentes, s)) continue;
-                h = std::max(h,
-                             cauda[static_cast<std::size_t>(s)] + (m && separadas(s, i) ? 1 : 0));
-            }
-            if (pesos) h = std::max(h, porPeso(depois_[static_cast<std::size_t>(i)], i));
-            cauda[static_cast<std::size_t>(i)] = h;
-            // i's own station is counted on both sides only if it can be one of theirs.
-            melhor = std::max(melhor, cabeca[static_cast<std::size_t>(i)] + h - (pode(i) ? 1 : 0));
+            melhor = std::max(melhor, juntos);
         }
         int empacotamento = 0, multiplas = 0;
         numPesos = 0;

@@ -397,8 +397,9 @@ TEST(LimiteInferiorLinha, ClassesMultiplasEPrecedencias) {
     }
 }
 
-// The kinds of station: class and zone. Shares of 1 in a cycle of 10, so that only the
-// kinds and the precedences count; the exact search must reach the same count.
+// The kinds of station: class and zone, and the stretches of a chain. Mostly shares of 1 in
+// a cycle of 10, so that only the kinds and the precedences count; the exact search must
+// reach the same count.
 TEST(LimiteInferiorLinha, TiposDeEstacao) {
     struct Caso {
         const char* nome;
@@ -407,6 +408,19 @@ TEST(LimiteInferiorLinha, TiposDeEstacao) {
     };
     const Real48 um = inteiro(1);
     const std::vector<Caso> casos = {
+        // One kind, a chain of 3, 4, 4, 3, 4, 4, 3 in a cycle of 10: the shares say 3, and so
+        // do the head and tail of every operation, but a chain's stations are its stretches,
+        // and no three of these fit: 4.
+        {"trechosDeUmaCadeia",
+         {{inteiro(3)},
+          {inteiro(4), "P", 1, 0, {1}},
+          {inteiro(4), "P", 1, 0, {2}},
+          {inteiro(3), "P", 1, 0, {3}},
+          {inteiro(4), "P", 1, 0, {4}},
+          {inteiro(4), "P", 1, 0, {5}},
+          {inteiro(3), "P", 1, 0, {6}}},
+         4,
+         4},
         // Two chains that leave zone 1 for zone 2 and come back, one of class P, one of D:
         // each needs two stations of zone 1 and one of zone 2, six in all, where any
         // one chain shows three.
