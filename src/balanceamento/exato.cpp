@@ -173,8 +173,11 @@ struct Tarefa {
     std::uint8_t alternativa = 0;
     bool multipla = false;
     bool segura = false; // its zone is pure: it counts against maximality and may dominate
-    int cauda = 0;       // stations it and all that must follow it need at least
-    int numero = 0;      // the operation's number in the line
+    // The operations of its class that may join a station of its zone by their alternative
+    // zone: once they are all placed, its zone is pure for what is left.
+    Conj dependentes;
+    int cauda = 0;  // stations it and all that must follow it need at least
+    int numero = 0; // the operation's number in the line
     Real48 carga;
     Conj antes;               // everything that must come before it, in the search
     Conj pred, suc;           // in the direction of the search
@@ -465,6 +468,9 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     porClasse_.assign(classes.size(), Conj{});
     for (int b = 0; b < n_; ++b)
         porClasse_[static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe)].ligar(b);
+    for (Tarefa& t : t_)
+        t.dependentes = (porAlternativa_[t.zona] & porClasse_[static_cast<std::size_t>(t.classe)])
+                            .menos(porZona_[t.zona]);
 
     // Jackson: i may take j's place in a load when they are alike for the station rules (a
     // pure zone, so that no station loses its first operation), i weighs at least as much
@@ -733,7 +739,8 @@ Desfecho Busca::estender(const Conj& atribuidas, int k, const Pedido& pedido, co
         if (!vazia && e.carga + t.peso > limiteBusca_) return;
         if (j > e.ultima) proximas.ligar(j);
         // Does this operation certainly extend the load, so that the load is not maximal?
-        if (!maximal || vazia || !t.segura || e.carga + t.peso > certo_) return;
+        if (!maximal || vazia || e.carga + t.peso > certo_) return;
+        if (!t.segura && !t.dependentes.menos(atribuidas | e.s).vazio()) return;
         if (!umaZona_) {
             Conj ancoras = e.ancoras.menos(t.sucLinha);
             if (t.zona == pedido.zona && !t.predLinha.cruza(e.s)) ancoras.ligar(j);
