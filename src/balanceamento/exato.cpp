@@ -191,8 +191,9 @@ struct PostoAchado {
     std::uint8_t zona = 0;
 };
 
-// cheia: only inside a node, the list of its loads outgrew its room.
-enum class Desfecho { achou, esgotou, parou, cheia };
+// cheia: only inside a node, the list of its loads outgrew its room; cortada: only inside
+// a node, a limited search allows it no more loads.
+enum class Desfecho { achou, esgotou, parou, cheia, cortada };
 
 // Per class, what the bounds need of the operations not yet assigned.
 struct Restante {
@@ -708,6 +709,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
     } else if (d == Desfecho::cheia) {
         tentarTodos();
     }
+    if (d == Desfecho::cortada) d = Desfecho::esgotou;
     // A node searched whole that could not be finished is remembered.
     if (d == Desfecho::esgotou && !podou_) memoria_.gravar(atribuidas, restam);
     podou_ = podou_ || podouAntes;
@@ -839,8 +841,9 @@ Desfecho Busca::descer(const Conj& atribuidas, int k, const Carga& c) {
     // In a limited search every load after a node's first costs one choice.
     const int custo = filhos_[static_cast<std::size_t>(k)]++ == 0 ? 0 : 1;
     if (desvios_ >= 0 && custo > desvios_) {
+        // Every later load of the node costs as much: none need be made.
         podou_ = true;
-        return Desfecho::esgotou;
+        return Desfecho::cortada;
     }
     if (desvios_ >= 0) desvios_ -= custo;
     Restante& r = restante_[static_cast<std::size_t>(c.classe)];
