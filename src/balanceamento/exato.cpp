@@ -1002,16 +1002,15 @@ std::vector<int> Busca::ordenar(const PostoAchado& p) {
     return ordem;
 }
 
-// The assignment found, into the run's best sequence.
-void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
-    std::vector<PostoAchado> postos = busca.solucao();
-    if (busca.reverso()) std::reverse(postos.begin(), postos.end());
+// Stations, each its operations in an order the rules allow, into the run's best
+// sequence, with the count and the largest load but the last as the run gives them.
+void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao) {
     SequenciaPostos& seq = execucao.sequencias[execucao.indiceMelhor];
     int j = 0;
     Real48 maior;
     for (std::size_t p = 0; p < postos.size(); ++p) {
         Real48 carga;
-        for (const int op : busca.ordenar(postos[p])) {
+        for (const int op : postos[p]) {
             seq[++j] = {static_cast<std::uint8_t>(p + 1), static_cast<std::uint8_t>(op)};
             carga = carga + execucao.divisao[op].carga;
         }
@@ -1019,6 +1018,97 @@ void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
     }
     execucao.numeroPostos = static_cast<std::uint8_t>(postos.size());
     execucao.maiorCargaMelhor = maior;
+}
+
+// The assignment found, into the run's best sequence.
+void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
+    std::vector<PostoAchado> postos = busca.solucao();
+    if (busca.reverso()) std::reverse(postos.begin(), postos.end());
+    std::vector<std::vector<int>> ordens;
+    for (const PostoAchado& p : postos) ordens.push_back(busca.ordenar(p));
+    gravarPostos(ordens, execucao);
+}
+
+// The best sequence's stations, each its operations in the sequence's order.
+std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n) {
+    std::vector<std::vector<int>> postos(execucao.numeroPostos);
+    const SequenciaPostos& seq = execucao.melhorSequencia();
+    for (int j = 1; j <= n; ++j) {
+        const int p = seq[j].posto;
+        if (p >= 1 && p <= static_cast<int>(postos.size()))
+            postos[static_cast<std::size_t>(p - 1)].push_back(seq[j].operacao);
+    }
+    return postos;
+}
+
+// Fewer stations, window by window: the operations of some consecutive stations, with
+// everything before them placed and everything after them to come, make a line of their
+// own, which a short search may put into fewer stations; the whole is then shorter by as
+// many. Windows of several sizes, each pass over the whole sequence, until a pass finds
+// nothing, the bound is reached or the monitor stops it. True when the best sequence was
+// shortened.
+bool melhorarPorJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
+                        int limiteInferior, MonitorExato& monitor) {
+    const int n = linha.numOperacoes;
+    std::vector<std::vector<int>> postos = postosDaSequencia(execucao, n);
+    auto sub = std::make_unique<LinhaMontagem>();
+    auto subExecucao = std::make_unique<ExecucaoBalanceamento>();
+    subExecucao->tempoCiclo = execucao.tempoCiclo;
+    std::array<int, maxOperacoes + 1> numeroNaJanela{};
+    bool melhorou = false;
+    for (bool achou = true; achou;) {
+        achou = false;
+        for (const int largura : {6, 10, 16}) {
+            for (std::size_t inicio = 0;
+                 inicio + static_cast<std::size_t>(largura) <= postos.size() &&
+                 static_cast<int>(postos.size()) > limiteInferior;
+                 inicio += static_cast<std::size_t>(largura / 2)) {
+                if (monitor.interromper()) return melhorou;
+                // The window's operations, numbered from 1 in the line's order.
+                std::vector<int> ops;
+                for (int p = 0; p < largura; ++p)
+                    for (const int op : postos[inicio + static_cast<std::size_t>(p)])
+                        ops.push_back(op);
+                std::sort(ops.begin(), ops.end());
+                numeroNaJanela.fill(0);
+                for (std::size_t i = 0; i < ops.size(); ++i)
+                    numeroNaJanela[static_cast<std::size_t>(ops[i])] = static_cast<int>(i + 1);
+                sub->numOperacoes = static_cast<std::uint8_t>(ops.size());
+                for (std::size_t i = 0; i < ops.size(); ++i) {
+                    const Operacao& o = linha.operacoes[ops[i]];
+                    Operacao& d = sub->operacoes[i + 1];
+                    d = o;
+                    d.numPrecedencias = 0;
+                    for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+                        const int p = o.precedencias[k];
+                        if (p >= 1 && p <= n && numeroNaJanela[static_cast<std::size_t>(p)] > 0)
+                            d.precedencias[++d.numPrecedencias] = static_cast<std::uint8_t>(
+                                numeroNaJanela[static_cast<std::size_t>(p)]);
+                    }
+                    subExecucao->divisao[i + 1] = execucao.divisao[ops[i]];
+                }
+                CargasInteiras cargas;
+                if (!converterCargas(*subExecucao, sub->numOperacoes, cargas)) continue;
+                Busca busca(*sub, *subExecucao, cargas, false, monitor);
+                if (busca.procurar(largura - 1, 20000) != Desfecho::achou) continue;
+                if (busca.interrompida()) return melhorou;
+                std::vector<std::vector<int>> novos;
+                for (const PostoAchado& p : busca.solucao()) {
+                    std::vector<int> ordem = busca.ordenar(p);
+                    for (int& op : ordem) op = ops[static_cast<std::size_t>(op - 1)];
+                    novos.push_back(std::move(ordem));
+                }
+                postos.erase(postos.begin() + static_cast<std::ptrdiff_t>(inicio),
+                             postos.begin() + static_cast<std::ptrdiff_t>(inicio) + largura);
+                postos.insert(postos.begin() + static_cast<std::ptrdiff_t>(inicio), novos.begin(),
+                              novos.end());
+                gravarPostos(postos, execucao);
+                melhorou = true;
+                achou = true;
+            }
+        }
+    }
+    return melhorou;
 }
 
 } // namespace
@@ -1039,6 +1129,23 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     if (r.postos <= r.limiteInferior) {
         r.limiteInferior = r.postos;
         return r;
+    }
+
+    // On a line of several kinds of station (class and zone), first the heuristic's
+    // stations shortened window by window, for a low first count: there the heuristic
+    // leaves most room. On a line of one kind the search from the heuristic's stations
+    // does better alone.
+    bool variosTipos = false;
+    for (int op = 2; op <= n; ++op)
+        variosTipos = variosTipos || !(linha.operacoes[op].classe == linha.operacoes[1].classe) ||
+                      linha.operacoes[op].zona != linha.operacoes[1].zona;
+    if (variosTipos && melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor)) {
+        r.postos = execucao.numeroPostos;
+        r.melhorou = true;
+        if (r.postos <= r.limiteInferior) {
+            r.limiteInferior = r.postos;
+            return r;
+        }
     }
 
     // From both ends of the line in turn, each with a budget of stations that doubles
