@@ -257,6 +257,49 @@ TEST(ExatoLimite, InterrompidoDevolveOsPostosDaHeuristica) {
     EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
 }
 
+// Stops the search at its k-th question.
+class ParaDepois final : public MonitorExato {
+public:
+    explicit ParaDepois(int k) : restam_(k) {}
+    bool interromper() override { return --restam_ <= 0; }
+
+private:
+    int restam_;
+};
+
+// Longer lines of many kinds, where the heuristic leaves room: stopped early, in the windows
+// or in the search, the stations written keep every rule and are never more than the
+// heuristic's; and the search does shorten some of them.
+TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
+    teste::PerfilLinha perfil;
+    perfil.minOperacoes = 40;
+    perfil.maxOperacoes = 90;
+    perfil.classes = {"P", "D", "E"};
+    perfil.numZonas = 3;
+    perfil.alternativa = 0.3;
+    perfil.longa = 0.05;
+    perfil.densidade = 0.08;
+    perfil.fracaoCiclo = 0.3;
+    std::mt19937 rng(71);
+    int melhorados = 0;
+    for (int caso = 0; caso < 8; ++caso) {
+        teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
+        for (const int perguntas : {1, 40}) {
+            SCOPED_TRACE("case " + std::to_string(caso) + ", " + std::to_string(perguntas));
+            ParaDepois monitor(perguntas);
+            const auto r = resolver(g.linha, g.parametros, monitor);
+            if (r->heuristica != ResultadoExecucao::concluida) continue;
+            EXPECT_LE(r->exato.postos, r->postosHeuristica);
+            EXPECT_EQ(r->execucao->numeroPostos, r->exato.postos);
+            EXPECT_LE(r->exato.limiteInferior, r->exato.postos);
+            EXPECT_EQ(r->exato.melhorou, r->exato.postos < r->postosHeuristica);
+            EXPECT_EQ(teste::verificarPostos(g.linha, *r->execucao), "");
+            melhorados += r->exato.melhorou ? 1 : 0;
+        }
+    }
+    EXPECT_GT(melhorados, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // The published optima.
 
