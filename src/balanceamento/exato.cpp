@@ -9,7 +9,8 @@
 // with r more stations is remembered, and reaching it again with no more than r left is
 // not searched again; nor is a node whose remaining operations need more stations than
 // are left by the bounds kept for each class (the shares over the cycle, the shares above
-// half a cycle, the operations with several workers).
+// half a cycle, the operations with several workers), or whose operations, each within the
+// stations its predecessors and successors leave it, crowd some run of stations.
 //
 // Only loads to which no further operation can be added are tried (the loads kept are
 // maximal), since moving such an operation forward from its later station never breaks a
@@ -173,6 +174,7 @@ struct Tarefa {
     bool multipla = false;
     bool segura = false; // its zone is pure: it counts against maximality and may dominate
     int cauda = 0;       // stations it and all that must follow it need at least
+    int cabeca = 0;      // stations it and all that must come before it need at least
     int numero = 0;      // the operation's number in the line
     Real48 carga;
     Conj antes;               // everything that must come before it, in the search
@@ -189,6 +191,23 @@ struct PostoAchado {
 
 // cheia: only inside a node, the list of its loads outgrew its room.
 enum class Desfecho { achou, esgotou, parou, cheia };
+
+// Operations counted together for a packing bound.
+struct Grupo {
+    std::int64_t peso = 0;
+    std::array<std::int64_t, numFuncoes> duais{};
+    int multiplas = 0;
+    void somar(const Grupo& g) {
+        peso += g.peso;
+        for (std::size_t f = 0; f < numFuncoes; ++f) duais[f] += g.duais[f];
+        multiplas += g.multiplas;
+    }
+    void somar(const Tarefa& t) {
+        peso += t.pesoLimitado;
+        for (std::size_t f = 0; f < numFuncoes; ++f) duais[f] += t.duais[f];
+        multiplas += t.multipla ? 1 : 0;
+    }
+};
 
 // Per class, what the bounds need of the operations not yet assigned.
 struct Restante {
@@ -269,6 +288,7 @@ private:
                       int& passos, int maxPassos);
     bool ordemPorSubconjuntos(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) const;
     int limiteClasse(const Restante& r) const;
+    bool cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas);
 
     int n_ = 0;
     bool reverso_ = false;
@@ -307,6 +327,7 @@ private:
     std::vector<std::vector<Carga>> listas_;       // one per depth, reused
     std::vector<Carga>* lista_ = nullptr;          // the list being made, if any
     Memoria memoria_;
+    std::vector<Grupo> janelas_; // by window start and end, for cabemJanelas
     // Loads whose Real48 sum was decided, with the zone in the top byte.
     std::unordered_map<Conj, bool, HashConj> decididas_;
 };
@@ -438,10 +459,14 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         t.suc = renumerar(depois[static_cast<std::size_t>(op - 1)]);
         t.predLinha = renumerar(pred[static_cast<std::size_t>(op - 1)]);
         t.sucLinha = renumerar(suc[static_cast<std::size_t>(op - 1)]);
-        std::int64_t cauda = t.pesoLimitado;
-        paraCada(fecho[static_cast<std::size_t>(op - 1)],
-                 [&](int j) { cauda += cargas.pesoLimitado(j + 1); });
-        t.cauda = static_cast<int>((cauda + capacidadeLimite_ - 1) / capacidadeLimite_);
+        // The stations it and all that follow it need: at least a packing of their shares.
+        std::array<std::int64_t, maxOperacoes> pesosCauda{};
+        int numCauda = 0;
+        pesosCauda[static_cast<std::size_t>(numCauda++)] = t.pesoLimitado;
+        paraCada(fecho[static_cast<std::size_t>(op - 1)], [&](int j) {
+            pesosCauda[static_cast<std::size_t>(numCauda++)] = cargas.pesoLimitado(j + 1);
+        });
+        t.cauda = limiteEmpacotamento(pesosCauda.data(), numCauda, capacidadeLimite_);
         if (b == 0) primeiraZona = o.zona;
         if (o.zona != primeiraZona) umaZona_ = false;
         universo_.ligar(b);
@@ -456,6 +481,17 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             t.antes = t.antes | t_[static_cast<std::size_t>(p)].antes;
             t.antes.ligar(p);
         });
+    }
+    // The stations it and all that come before it need: a packing of their shares.
+    for (int b = 0; b < n_; ++b) {
+        Tarefa& t = t_[static_cast<std::size_t>(b)];
+        std::array<std::int64_t, maxOperacoes> pesos{};
+        int q = 0;
+        pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
+        paraCada(t.antes, [&](int i) {
+            pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
+        });
+        t.cabeca = limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
     }
     porClasse_.assign(classes.size(), Conj{});
     for (int b = 0; b < n_; ++b)
@@ -481,6 +517,7 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (ti.peso == tj.peso) tj.dominantesIguais.ligar(i);
         }
     }
+    janelas_.resize(static_cast<std::size_t>(n_ + 2) * static_cast<std::size_t>(n_ + 2));
     listas_.resize(static_cast<std::size_t>(n_ + 1));
     filhos_.resize(static_cast<std::size_t>(n_ + 1));
     pedidos_.resize(static_cast<std::size_t>(n_ + 1));
@@ -495,6 +532,70 @@ int Busca::limiteClasse(const Restante& r) const {
     for (int f = 1; f <= numFuncoes; ++f)
         melhor = std::max(melhor, (r.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) / (f * c));
     return static_cast<int>(melhor);
+}
+
+// Each operation left has a window among the stations left: it comes after the stations
+// that it and its predecessors need (cabecas: when asked, else from the first), and early
+// enough to leave room for the stations that it and all that follow it need. The
+// operations whose windows lie within stations a..b fill those b - a + 1 stations, by
+// their shares, their dual counts and their operations with several workers; classes and
+// zones, left out, only ask for more.
+bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) {
+    const std::int64_t c = capacidadeLimite_;
+    auto cabeEm = [c](const Grupo& g, int postos) {
+        if (g.peso > postos * c || g.multiplas > postos) return false;
+        for (int f = 1; f <= numFuncoes; ++f)
+            if (g.duais[static_cast<std::size_t>(f - 1)] > postos * f * c) return false;
+        return true;
+    };
+    // janela(a, b): the operations whose window is a..b.
+    const std::size_t largura = static_cast<std::size_t>(n_ + 2);
+    auto janela = [&](int a, int b) -> Grupo& {
+        return janelas_[static_cast<std::size_t>(a) * largura + static_cast<std::size_t>(b)];
+    };
+    std::array<bool, maxOperacoes + 2> temInicio{};
+    bool cabe = true;
+    paraCada(universo_.menos(atribuidas), [&](int j) {
+        if (!cabe) return;
+        const Tarefa& t = t_[static_cast<std::size_t>(j)];
+        const int fim = restam - t.cauda + 1;
+        int inicio = 1;
+        if (cabecas) {
+            Grupo cabeca;
+            cabeca.somar(t);
+            paraCada(t.antes.menos(atribuidas),
+                     [&](int i) { cabeca.somar(t_[static_cast<std::size_t>(i)]); });
+            inicio = std::max(t.cabeca - k, static_cast<int>((cabeca.peso + c - 1) / c));
+            for (int f = 1; f <= numFuncoes; ++f)
+                inicio = std::max(
+                    inicio,
+                    static_cast<int>((cabeca.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) /
+                                     (f * c)));
+        }
+        if (fim < inicio) {
+            cabe = false;
+            return;
+        }
+        if (!temInicio[static_cast<std::size_t>(inicio)]) {
+            temInicio[static_cast<std::size_t>(inicio)] = true;
+            std::fill_n(&janela(inicio, 0), restam + 1, Grupo{});
+        }
+        janela(inicio, fim).somar(t);
+    });
+    if (!cabe) return false;
+    // From the last start back: desde[b] holds the windows that start at a or later and
+    // end at b.
+    std::array<Grupo, maxOperacoes + 2> desde{};
+    for (int a = restam; a >= 1; --a) {
+        if (!temInicio[static_cast<std::size_t>(a)]) continue;
+        Grupo soma;
+        for (int b = a; b <= restam; ++b) {
+            desde[static_cast<std::size_t>(b)].somar(janela(a, b));
+            soma.somar(desde[static_cast<std::size_t>(b)]);
+            if (!cabeEm(soma, b - a + 1)) return false;
+        }
+    }
+    return true;
 }
 
 Conj Busca::livresDe(const Conj& atribuidas) const {
@@ -558,48 +659,10 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
             return Desfecho::esgotou;
         }
     }
-    // An operation's station comes after the stations its unassigned predecessors need,
-    // and leaves room for those that it and all that follow it need.
-    if (limiteSoma_ >= restam - 1) {
-        bool cabeJanela = true;
-        paraCada(universo_.menos(atribuidas), [&](int j) {
-            if (!cabeJanela) return;
-            const Tarefa& t = t_[static_cast<std::size_t>(j)];
-            std::int64_t cabeca = t.pesoLimitado;
-            paraCada(t.antes.menos(atribuidas),
-                     [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
-            const auto primeiro =
-                static_cast<int>((cabeca + capacidadeLimite_ - 1) / capacidadeLimite_);
-            if (primeiro + t.cauda - 1 > restam) cabeJanela = false;
-        });
-        if (!cabeJanela) {
-            memoria_.gravar(atribuidas, restam);
-            return Desfecho::esgotou;
-        }
-    }
     const Conj livres = livresDe(atribuidas);
-    // An operation whose successors need t stations with it is in the first restam - t + 1
-    // of those left: the operations that need at least restam - s + 1 fill the next s
-    // stations at most.
-    {
-        std::array<std::int64_t, maxOperacoes + 2> porCauda{};
-        bool cabe = true;
-        paraCada(universo_.menos(atribuidas), [&](int i) {
-            const Tarefa& t = t_[static_cast<std::size_t>(i)];
-            if (t.cauda > restam)
-                cabe = false;
-            else
-                porCauda[static_cast<std::size_t>(t.cauda)] += t.pesoLimitado;
-        });
-        std::int64_t soma = 0;
-        for (int s = 1; cabe && s <= restam; ++s) {
-            soma += porCauda[static_cast<std::size_t>(restam - s + 1)];
-            if (soma > static_cast<std::int64_t>(s) * capacidadeLimite_) cabe = false;
-        }
-        if (!cabe) {
-            memoria_.gravar(atribuidas, restam);
-            return Desfecho::esgotou;
-        }
+    if (!cabemJanelas(atribuidas, k, restam, limiteSoma_ >= restam - 1)) {
+        memoria_.gravar(atribuidas, restam);
+        return Desfecho::esgotou;
     }
 
     // The station's zone is that of an operation of it with no predecessor in it. From the

@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoForca{"zonasAlternativas", 64, 60, perfilPequeno({"P"}, 3, 0.5, 0, 0.1, true)},
         CasoForca{"longas", 65, 40, perfilPequeno({"P", "D"}, 2, 0.2, 0.3, 0.1, true)},
         // Decimal times: where the Real48 sum decides, in the station's order.
-        CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)}),
+        CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
+        // Long chains: an operation's window of stations, between what its predecessors
+        // need before it and what its successors need after it, is narrow.
+        CasoForca{"cadeias", 67, 60, perfilPequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---------------------------------------------------------------------------------------
