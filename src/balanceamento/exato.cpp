@@ -10,7 +10,7 @@
 // not searched again; nor is a node whose remaining operations need more stations than
 // are left by the bounds kept for each class (the shares over the cycle, the shares above
 // half a cycle, the operations with several workers), or whose operations, each within the
-// stations its predecessors and successors leave it, crowd some run of stations.
+// stations its predecessors and successors leave it, crowd the first or the last stations.
 //
 // Only loads to which no further operation can be added are tried (the loads kept are
 // maximal), since moving such an operation forward from its later station never breaks a
@@ -192,23 +192,6 @@ struct PostoAchado {
 // cheia: only inside a node, the list of its loads outgrew its room.
 enum class Desfecho { achou, esgotou, parou, cheia };
 
-// Operations counted together for a packing bound.
-struct Grupo {
-    std::int64_t peso = 0;
-    std::array<std::int64_t, numFuncoes> duais{};
-    int multiplas = 0;
-    void somar(const Grupo& g) {
-        peso += g.peso;
-        for (std::size_t f = 0; f < numFuncoes; ++f) duais[f] += g.duais[f];
-        multiplas += g.multiplas;
-    }
-    void somar(const Tarefa& t) {
-        peso += t.pesoLimitado;
-        for (std::size_t f = 0; f < numFuncoes; ++f) duais[f] += t.duais[f];
-        multiplas += t.multipla ? 1 : 0;
-    }
-};
-
 // Per class, what the bounds need of the operations not yet assigned.
 struct Restante {
     std::int64_t peso = 0;
@@ -288,7 +271,7 @@ private:
                       int& passos, int maxPassos);
     bool ordemPorSubconjuntos(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) const;
     int limiteClasse(const Restante& r) const;
-    bool cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas);
+    bool cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) const;
 
     int n_ = 0;
     bool reverso_ = false;
@@ -327,7 +310,6 @@ private:
     std::vector<std::vector<Carga>> listas_;       // one per depth, reused
     std::vector<Carga>* lista_ = nullptr;          // the list being made, if any
     Memoria memoria_;
-    std::vector<Grupo> janelas_; // by window start and end, for cabemJanelas
     // Loads whose Real48 sum was decided, with the zone in the top byte.
     std::unordered_map<Conj, bool, HashConj> decididas_;
 };
@@ -517,7 +499,6 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (ti.peso == tj.peso) tj.dominantesIguais.ligar(i);
         }
     }
-    janelas_.resize(static_cast<std::size_t>(n_ + 2) * static_cast<std::size_t>(n_ + 2));
     listas_.resize(static_cast<std::size_t>(n_ + 1));
     filhos_.resize(static_cast<std::size_t>(n_ + 1));
     pedidos_.resize(static_cast<std::size_t>(n_ + 1));
@@ -537,23 +518,14 @@ int Busca::limiteClasse(const Restante& r) const {
 // Each operation left has a window among the stations left: it comes after the stations
 // that it and its predecessors need (cabecas: when asked, else from the first), and early
 // enough to leave room for the stations that it and all that follow it need. The
-// operations whose windows lie within stations a..b fill those b - a + 1 stations, by
-// their shares, their dual counts and their operations with several workers; classes and
-// zones, left out, only ask for more.
-bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) {
+// operations whose windows end by the s-th station fill the first s stations, and those
+// whose windows start at the s-th from the end or later fill the last s: by their shares
+// and their operations with several workers (classes and zones, left out, only ask for
+// more).
+bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) const {
     const std::int64_t c = capacidadeLimite_;
-    auto cabeEm = [c](const Grupo& g, int postos) {
-        if (g.peso > postos * c || g.multiplas > postos) return false;
-        for (int f = 1; f <= numFuncoes; ++f)
-            if (g.duais[static_cast<std::size_t>(f - 1)] > postos * f * c) return false;
-        return true;
-    };
-    // janela(a, b): the operations whose window is a..b.
-    const std::size_t largura = static_cast<std::size_t>(n_ + 2);
-    auto janela = [&](int a, int b) -> Grupo& {
-        return janelas_[static_cast<std::size_t>(a) * largura + static_cast<std::size_t>(b)];
-    };
-    std::array<bool, maxOperacoes + 2> temInicio{};
+    std::array<std::int64_t, maxOperacoes + 2> pesoPorFim{}, pesoPorInicio{};
+    std::array<int, maxOperacoes + 2> multiplasPorFim{}, multiplasPorInicio{};
     bool cabe = true;
     paraCada(universo_.menos(atribuidas), [&](int j) {
         if (!cabe) return;
@@ -561,39 +533,33 @@ bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas
         const int fim = restam - t.cauda + 1;
         int inicio = 1;
         if (cabecas) {
-            Grupo cabeca;
-            cabeca.somar(t);
+            std::int64_t cabeca = t.pesoLimitado;
             paraCada(t.antes.menos(atribuidas),
-                     [&](int i) { cabeca.somar(t_[static_cast<std::size_t>(i)]); });
-            inicio = std::max(t.cabeca - k, static_cast<int>((cabeca.peso + c - 1) / c));
-            for (int f = 1; f <= numFuncoes; ++f)
-                inicio = std::max(
-                    inicio,
-                    static_cast<int>((cabeca.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) /
-                                     (f * c)));
+                     [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
+            inicio = std::max(t.cabeca - k, static_cast<int>((cabeca + c - 1) / c));
         }
         if (fim < inicio) {
             cabe = false;
             return;
         }
-        if (!temInicio[static_cast<std::size_t>(inicio)]) {
-            temInicio[static_cast<std::size_t>(inicio)] = true;
-            std::fill_n(&janela(inicio, 0), restam + 1, Grupo{});
-        }
-        janela(inicio, fim).somar(t);
+        pesoPorFim[static_cast<std::size_t>(fim)] += t.pesoLimitado;
+        pesoPorInicio[static_cast<std::size_t>(inicio)] += t.pesoLimitado;
+        const int m = t.multipla ? 1 : 0;
+        multiplasPorFim[static_cast<std::size_t>(fim)] += m;
+        multiplasPorInicio[static_cast<std::size_t>(inicio)] += m;
     });
     if (!cabe) return false;
-    // From the last start back: desde[b] holds the windows that start at a or later and
-    // end at b.
-    std::array<Grupo, maxOperacoes + 2> desde{};
-    for (int a = restam; a >= 1; --a) {
-        if (!temInicio[static_cast<std::size_t>(a)]) continue;
-        Grupo soma;
-        for (int b = a; b <= restam; ++b) {
-            desde[static_cast<std::size_t>(b)].somar(janela(a, b));
-            soma.somar(desde[static_cast<std::size_t>(b)]);
-            if (!cabeEm(soma, b - a + 1)) return false;
-        }
+    std::int64_t primeiros = 0, ultimos = 0;
+    int multiplasPrimeiros = 0, multiplasUltimos = 0;
+    for (int s = 1; s <= restam; ++s) {
+        const auto f = static_cast<std::size_t>(s);
+        const auto i = static_cast<std::size_t>(restam - s + 1);
+        primeiros += pesoPorFim[f];
+        multiplasPrimeiros += multiplasPorFim[f];
+        ultimos += pesoPorInicio[i];
+        multiplasUltimos += multiplasPorInicio[i];
+        if (primeiros > s * c || multiplasPrimeiros > s || ultimos > s * c || multiplasUltimos > s)
+            return false;
     }
     return true;
 }
