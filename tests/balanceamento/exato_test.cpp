@@ -291,8 +291,8 @@ TEST(ExatoPublicado, OtimosPublicados) {
     // The pairs whose proof takes well under a second; the few that take longer are
     // measured by the benchmark instead.
     const std::vector<std::pair<std::string, int>> demorados = {
-        {"LUTZ2", 11},   {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},    {"LUTZ2", 15},
-        {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}, {"MUKHERJE", 211}};
+        {"LUTZ2", 11}, {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},
+        {"LUTZ2", 15}, {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}};
     std::string anterior;
     std::unique_ptr<LinhaMontagem> linha;
     int provados = 0;
