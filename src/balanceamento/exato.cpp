@@ -9,7 +9,8 @@
 // with r more stations is remembered, and reaching it again with no more than r left is
 // not searched again; nor is a node whose remaining operations need more stations than
 // are left by the bounds kept for each class (the shares over the cycle, the shares above
-// half a cycle, the operations with several workers).
+// half a cycle, the operations with several workers), or whose operations, each within the
+// stations its predecessors and successors leave it, crowd the first or the last stations.
 //
 // Only loads to which no further operation can be added are tried (the loads kept are
 // maximal), since moving such an operation forward from its later station never breaks a
@@ -177,6 +178,7 @@ struct Tarefa {
     // zone: once they are all placed, its zone is pure for what is left.
     Conj dependentes;
     int cauda = 0;  // stations it and all that must follow it need at least
+    int cabeca = 0; // stations it and all that must come before it need at least
     int numero = 0; // the operation's number in the line
     Real48 carga;
     Conj antes;               // everything that must come before it, in the search
@@ -274,6 +276,7 @@ private:
                       int& passos, int maxPassos);
     bool ordemPorSubconjuntos(const Conj& s, std::uint8_t zona, std::vector<int>* ordem) const;
     int limiteClasse(const Restante& r) const;
+    bool cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) const;
 
     int n_ = 0;
     bool reverso_ = false;
@@ -447,10 +450,14 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         t.suc = renumerar(depois[static_cast<std::size_t>(op - 1)]);
         t.predLinha = renumerar(pred[static_cast<std::size_t>(op - 1)]);
         t.sucLinha = renumerar(suc[static_cast<std::size_t>(op - 1)]);
-        std::int64_t cauda = t.pesoLimitado;
-        paraCada(fecho[static_cast<std::size_t>(op - 1)],
-                 [&](int j) { cauda += cargas.pesoLimitado(j + 1); });
-        t.cauda = static_cast<int>((cauda + capacidadeLimite_ - 1) / capacidadeLimite_);
+        // The stations it and all that follow it need: at least a packing of their shares.
+        std::array<std::int64_t, maxOperacoes> pesosCauda{};
+        int numCauda = 0;
+        pesosCauda[static_cast<std::size_t>(numCauda++)] = t.pesoLimitado;
+        paraCada(fecho[static_cast<std::size_t>(op - 1)], [&](int j) {
+            pesosCauda[static_cast<std::size_t>(numCauda++)] = cargas.pesoLimitado(j + 1);
+        });
+        t.cauda = limiteEmpacotamento(pesosCauda.data(), numCauda, capacidadeLimite_);
         if (b == 0) primeiraZona = o.zona;
         if (o.zona != primeiraZona) umaZona_ = false;
         universo_.ligar(b);
@@ -465,6 +472,17 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             t.antes = t.antes | t_[static_cast<std::size_t>(p)].antes;
             t.antes.ligar(p);
         });
+    }
+    // The stations it and all that come before it need: a packing of their shares.
+    for (int b = 0; b < n_; ++b) {
+        Tarefa& t = t_[static_cast<std::size_t>(b)];
+        std::array<std::int64_t, maxOperacoes> pesos{};
+        int q = 0;
+        pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
+        paraCada(t.antes, [&](int i) {
+            pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
+        });
+        t.cabeca = limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
     }
     porClasse_.assign(classes.size(), Conj{});
     for (int b = 0; b < n_; ++b)
@@ -521,6 +539,55 @@ int Busca::limiteClasse(const Restante& r) const {
     for (int f = 1; f <= numFuncoes; ++f)
         melhor = std::max(melhor, (r.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) / (f * c));
     return static_cast<int>(melhor);
+}
+
+// Each operation left has a window among the stations left: it comes after the stations
+// that it and its predecessors need (cabecas: when asked, else from the first), and early
+// enough to leave room for the stations that it and all that follow it need. The
+// operations whose windows end by the s-th station fill the first s stations, and those
+// whose windows start at the s-th from the end or later fill the last s: by their shares
+// and their operations with several workers (classes and zones, left out, only ask for
+// more).
+bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas) const {
+    const std::int64_t c = capacidadeLimite_;
+    std::array<std::int64_t, maxOperacoes + 2> pesoPorFim{}, pesoPorInicio{};
+    std::array<int, maxOperacoes + 2> multiplasPorFim{}, multiplasPorInicio{};
+    bool cabe = true;
+    paraCada(universo_.menos(atribuidas), [&](int j) {
+        if (!cabe) return;
+        const Tarefa& t = t_[static_cast<std::size_t>(j)];
+        const int fim = restam - t.cauda + 1;
+        int inicio = 1;
+        if (cabecas) {
+            std::int64_t cabeca = t.pesoLimitado;
+            paraCada(t.antes.menos(atribuidas),
+                     [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
+            inicio = std::max(t.cabeca - k, static_cast<int>((cabeca + c - 1) / c));
+        }
+        if (fim < inicio) {
+            cabe = false;
+            return;
+        }
+        pesoPorFim[static_cast<std::size_t>(fim)] += t.pesoLimitado;
+        pesoPorInicio[static_cast<std::size_t>(inicio)] += t.pesoLimitado;
+        const int m = t.multipla ? 1 : 0;
+        multiplasPorFim[static_cast<std::size_t>(fim)] += m;
+        multiplasPorInicio[static_cast<std::size_t>(inicio)] += m;
+    });
+    if (!cabe) return false;
+    std::int64_t primeiros = 0, ultimos = 0;
+    int multiplasPrimeiros = 0, multiplasUltimos = 0;
+    for (int s = 1; s <= restam; ++s) {
+        const auto f = static_cast<std::size_t>(s);
+        const auto i = static_cast<std::size_t>(restam - s + 1);
+        primeiros += pesoPorFim[f];
+        multiplasPrimeiros += multiplasPorFim[f];
+        ultimos += pesoPorInicio[i];
+        multiplasUltimos += multiplasPorInicio[i];
+        if (primeiros > s * c || multiplasPrimeiros > s || ultimos > s * c || multiplasUltimos > s)
+            return false;
+    }
+    return true;
 }
 
 Conj Busca::livresDe(const Conj& atribuidas) const {
@@ -589,48 +656,10 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
         memoria_.gravar(atribuidas, restam);
         return Desfecho::esgotou;
     }
-    // An operation's station comes after the stations its unassigned predecessors need,
-    // and leaves room for those that it and all that follow it need.
-    if (limiteSoma_ >= restam - 1) {
-        bool cabeJanela = true;
-        paraCada(universo_.menos(atribuidas), [&](int j) {
-            if (!cabeJanela) return;
-            const Tarefa& t = t_[static_cast<std::size_t>(j)];
-            std::int64_t cabeca = t.pesoLimitado;
-            paraCada(t.antes.menos(atribuidas),
-                     [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
-            const auto primeiro =
-                static_cast<int>((cabeca + capacidadeLimite_ - 1) / capacidadeLimite_);
-            if (primeiro + t.cauda - 1 > restam) cabeJanela = false;
-        });
-        if (!cabeJanela) {
-            memoria_.gravar(atribuidas, restam);
-            return Desfecho::esgotou;
-        }
-    }
     const Conj livres = livresDe(atribuidas);
-    // An operation whose successors need t stations with it is in the first restam - t + 1
-    // of those left: the operations that need at least restam - s + 1 fill the next s
-    // stations at most.
-    {
-        std::array<std::int64_t, maxOperacoes + 2> porCauda{};
-        bool cabe = true;
-        paraCada(universo_.menos(atribuidas), [&](int i) {
-            const Tarefa& t = t_[static_cast<std::size_t>(i)];
-            if (t.cauda > restam)
-                cabe = false;
-            else
-                porCauda[static_cast<std::size_t>(t.cauda)] += t.pesoLimitado;
-        });
-        std::int64_t soma = 0;
-        for (int s = 1; cabe && s <= restam; ++s) {
-            soma += porCauda[static_cast<std::size_t>(restam - s + 1)];
-            if (soma > static_cast<std::int64_t>(s) * capacidadeLimite_) cabe = false;
-        }
-        if (!cabe) {
-            memoria_.gravar(atribuidas, restam);
-            return Desfecho::esgotou;
-        }
+    if (!cabemJanelas(atribuidas, k, restam, limiteSoma_ >= restam - 1)) {
+        memoria_.gravar(atribuidas, restam);
+        return Desfecho::esgotou;
     }
 
     // The station's zone is that of an operation of it with no predecessor in it. From the

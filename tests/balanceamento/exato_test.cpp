@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return p;
                   }()},
         // Decimal times: where the Real48 sum decides, in the station's order.
-        CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)}),
+        CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
+        // Long chains: an operation's window of stations, between what its predecessors
+        // need before it and what its successors need after it, is narrow.
+        CasoForca{"cadeias", 67, 60, perfilPequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---------------------------------------------------------------------------------------
@@ -339,8 +342,8 @@ TEST(ExatoPublicado, OtimosPublicados) {
     // The pairs whose proof takes well under a second; the few that take longer are
     // measured by the benchmark instead.
     const std::vector<std::pair<std::string, int>> demorados = {
-        {"LUTZ2", 11},   {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},    {"LUTZ2", 15},
-        {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}, {"MUKHERJE", 211}};
+        {"LUTZ2", 11}, {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},
+        {"LUTZ2", 15}, {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}};
     std::string anterior;
     std::unique_ptr<LinhaMontagem> linha;
     int provados = 0;
