@@ -450,8 +450,9 @@ struct Exata {
     int heuristica = 0; // the stations of its 1,000 trials
     int postos = 0;
     bool provado = false;
-    int limiteInferior = 0;
-    double segundos = 0; // processor time, trials and search
+    int limiteInferior = 0; // at the end: the proven count, or the best bound known
+    int limiteLinha = 0;    // before the search: the bounds of korventa-balancear's JSON
+    double segundos = 0;    // processor time, trials and search
     std::uint64_t nos = 0;
 };
 
@@ -478,6 +479,7 @@ Exata medirExata(const LinhaMontagem& linha, ParametrosBalanceamento par, double
     if (executarBalanceamento(linha, par, *execucao, silencioso, o) != ResultadoExecucao::concluida)
         return e;
     e.heuristica = execucao->numeroPostos;
+    e.limiteLinha = calcularLimiteInferior(linha, *execucao).valor;
     MonitorPrazo prazo(limite);
     const ResultadoExato r = balancearExato(linha, *execucao, prazo);
     e.segundos = segundosProcessador() - inicio;
@@ -717,8 +719,13 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
                  "three zones, one operation in five with an alternative zone, one in twenty "
                  "longer than a cycle; cycle 10) with other seeds. Processor time as above, at "
                  "most "
-              << fixo(limite, 0) << " s a line.\n\n"
-              << "| line | n | volume | cycle | heuristic (1,000) | bound | exact | proven | s |\n"
+              << fixo(limite, 0)
+              << " s a line. \"bound of the line\" is korventa-balancear's limiteInferior, "
+                 "before the search: the largest of the bounds, among them the stations each "
+                 "kind of station (class and zone of its first operation) needs. On these lines "
+                 "the search first shortens the heuristic's stations window by window.\n\n"
+              << "| line | n | volume | cycle | heuristic (1,000) | bound of the line | exact | "
+                 "proven | s |\n"
               << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|\n";
     for (const Caso& c : casos) {
         const Exata e = medirExata(c.linha, c.par, limite);
@@ -729,7 +736,7 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
                   << " s\n";
         std::cout << "| " << c.nome << " | " << int{c.linha.numOperacoes} << " | "
                   << c.par.volumeProducao << " | " << ciclo.texto(3) << " | " << e.heuristica
-                  << " | " << e.limiteInferior << " | " << e.postos << " | "
+                  << " | " << e.limiteLinha << " | " << e.postos << " | "
                   << (e.provado ? "yes" : "**no**") << " | " << fixo(e.segundos, 2) << " |\n";
     }
     std::cout << "\n";

@@ -1087,7 +1087,7 @@ bool melhorarPorJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execu
     bool melhorou = false;
     for (bool achou = true; achou;) {
         achou = false;
-        for (const int largura : {6, 10, 16}) {
+        for (const int largura : {6, 10, 16, 24, 32, 48}) {
             for (std::size_t inicio = 0;
                  inicio + static_cast<std::size_t>(largura) <= postos.size() &&
                  static_cast<int>(postos.size()) > limiteInferior;
