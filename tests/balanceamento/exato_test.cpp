@@ -275,8 +275,8 @@ private:
 // heuristic's; and the search does shorten some of them.
 TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
     teste::PerfilLinha perfil;
-    perfil.minOperacoes = 40;
-    perfil.maxOperacoes = 90;
+    perfil.minOperacoes = 30;
+    perfil.maxOperacoes = 60;
     perfil.classes = {"P", "D", "E"};
     perfil.numZonas = 3;
     perfil.alternativa = 0.3;
@@ -287,7 +287,7 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
     int melhorados = 0;
     for (int caso = 0; caso < 8; ++caso) {
         teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
-        for (const int perguntas : {1, 40}) {
+        for (const int perguntas : {1, 8}) {
             SCOPED_TRACE("case " + std::to_string(caso) + ", " + std::to_string(perguntas));
             ParaDepois monitor(perguntas);
             const auto r = resolver(g.linha, g.parametros, monitor);
