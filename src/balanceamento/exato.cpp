@@ -25,6 +25,7 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 
 #include <algorithm>
@@ -299,6 +300,10 @@ private:
     std::uint64_t limiteNos_ = 0;
     bool parar_ = false;
     bool interrompida_ = false;
+    // Nodes with no station to spare try the patterns' bound too, where it is cheap: a
+    // line of few distinct shares, whose simplex is small.
+    bool padroes_ = false;
+    static constexpr std::size_t maxTamanhosPadroes = 24;
     bool incerto_ = false;
     std::uint64_t nos_ = 0;
     std::uint64_t passos_ = 0;      // loads extended
@@ -484,6 +489,14 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         });
         t.cabeca = limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
     }
+    {
+        std::vector<std::int64_t> tamanhos;
+        for (const Tarefa& t : t_) tamanhos.push_back(t.pesoLimitado);
+        std::sort(tamanhos.begin(), tamanhos.end());
+        padroes_ = static_cast<std::size_t>(std::unique(tamanhos.begin(), tamanhos.end()) -
+                                            tamanhos.begin()) <= maxTamanhosPadroes &&
+                   capacidadeLimite_ <= maxCapacidadePadroes;
+    }
     porClasse_.assign(classes.size(), Conj{});
     for (int b = 0; b < n_; ++b)
         porClasse_[static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe)].ligar(b);
@@ -634,17 +647,28 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
     if (nos_ >= limiteNos_) parar_ = true;
     if (parar_) return Desfecho::parou;
 
-    // The full packing bounds of what is left, class by class.
+    // The full packing bounds of what is left, class by class; where they leave no station
+    // to spare, the patterns' bound, which costs more, may show that one more is needed.
     if (limiteSoma_ >= restam - 1) {
         int soma = 0;
-        for (std::size_t c = 0; c < porClasse_.size(); ++c) {
-            std::array<std::int64_t, maxOperacoes> pesos{};
+        std::array<int, maxOperacoes> porClasse{};
+        auto pesosDa = [&](std::size_t c, std::array<std::int64_t, maxOperacoes>& pesos) {
             int q = 0;
             paraCada(porClasse_[c].menos(atribuidas), [&](int i) {
                 pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
             });
-            soma += std::max(restante_[c].multiplas,
-                             limiteEmpacotamento(pesos.data(), q, capacidadeLimite_));
+            return q;
+        };
+        std::array<std::int64_t, maxOperacoes> pesos{};
+        for (std::size_t c = 0; c < porClasse_.size(); ++c) {
+            const int q = pesosDa(c, pesos);
+            porClasse[c] = std::max(restante_[c].multiplas,
+                                    limiteEmpacotamento(pesos.data(), q, capacidadeLimite_));
+            soma += porClasse[c];
+        }
+        for (std::size_t c = 0; padroes_ && soma == restam && c < porClasse_.size(); ++c) {
+            const int q = pesosDa(c, pesos);
+            soma += std::max(0, limitePadroes(pesos.data(), q, capacidadeLimite_) - porClasse[c]);
         }
         if (soma > restam) {
             memoria_.gravar(atribuidas, restam);

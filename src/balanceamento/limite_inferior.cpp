@@ -1,5 +1,6 @@
 #include "balanceamento/limite_inferior.hpp"
 
+#include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 
 #include <algorithm>
@@ -129,7 +130,8 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
             zonaDaClasse[linha.operacoes[o].zona] = true;
             if (execucao.divisao[o].operadores > 1) ++multiplas;
         }
-        const int empacotamento = std::max(multiplas, limiteEmpacotamento(pesos.data(), k, c));
+        const int empacotamento = std::max({multiplas, limiteEmpacotamento(pesos.data(), k, c),
+                                            limitePadroes(pesos.data(), k, c)});
         r.classes += empacotamento;
 
         std::int64_t flexiveis = 0, sobra = 0;

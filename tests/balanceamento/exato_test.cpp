@@ -6,6 +6,7 @@
 #include "balanceamento/exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"
 
@@ -249,8 +250,8 @@ TEST(ExatoLimite, InterrompidoDevolveOsPostosDaHeuristica) {
     const LinhaMontagem l = teste::linhaDoGrafo(
         teste::lerIn2(std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/WEE-MAG.IN2"));
     JaParou monitor;
-    // A cycle whose minimum takes long to prove: 31 stations, bounds of 30.
-    const auto r = resolver(l, parametros(54, 1, 10), monitor);
+    // A cycle whose minimum takes long to prove: 33 stations, bounds of 32.
+    const auto r = resolver(l, parametros(47, 1, 10), monitor);
     ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
     EXPECT_EQ(r->exato.estado, EstadoExato::interrompido);
     EXPECT_GT(monitor.perguntas, 0);
@@ -342,8 +343,7 @@ TEST(ExatoPublicado, OtimosPublicados) {
     // The pairs whose proof takes well under a second; the few that take longer are
     // measured by the benchmark instead.
     const std::vector<std::pair<std::string, int>> demorados = {
-        {"LUTZ2", 11}, {"LUTZ2", 12},   {"LUTZ2", 13},   {"LUTZ2", 14},
-        {"LUTZ2", 15}, {"WEE-MAG", 45}, {"WEE-MAG", 47}, {"WEE-MAG", 54}};
+        {"LUTZ2", 11}, {"LUTZ2", 12}, {"LUTZ2", 13}, {"LUTZ2", 14}, {"LUTZ2", 15}, {"WEE-MAG", 47}};
     std::string anterior;
     std::unique_ptr<LinhaMontagem> linha;
     int provados = 0;
@@ -399,6 +399,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEmpacotamento{"grandesEPequenos", {7, 7, 7, 3, 3, 3}, 10, 3},
                       CasoEmpacotamento{"cheias", {10, 10, 1}, 10, 3}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// The patterns' bound against the others, on the times of a published line whose 75 tasks
+// are mostly of 21 to 27: with a cycle of 54, two or three a station, the sum and the
+// bins' bounds say 30 and the patterns 31, the proven minimum of the line.
+TEST(LimitePadroes, PrecosDosPadroes) {
+    const std::vector<std::int64_t> weeMag = {
+        23, 24, 25, 26, 23, 22, 6,  22, 23, 21, 22, 15, 5,  23, 4,  26, 21, 5,  24,
+        25, 26, 26, 24, 27, 20, 23, 25, 13, 3,  11, 21, 22, 21, 22, 25, 8,  22, 24,
+        22, 21, 6,  26, 22, 6,  21, 25, 11, 22, 21, 25, 22, 22, 23, 22, 22, 25, 23,
+        21, 22, 22, 22, 22, 21, 27, 23, 2,  26, 25, 24, 22, 24, 4,  22, 10, 25};
+    const auto k = static_cast<int>(weeMag.size());
+    EXPECT_EQ(limiteEmpacotamento(weeMag.data(), k, 54), 30);
+    EXPECT_EQ(limitePadroes(weeMag.data(), k, 54), 31);
+    struct Caso {
+        const char* nome;
+        std::vector<std::int64_t> pesos;
+        std::int64_t capacidade;
+        int limite;
+    };
+    const std::vector<Caso> casos = {
+        {"nada", {}, 10, 0},
+        {"soma", {3, 3, 3, 3}, 10, 2},
+        {"acimaDaMetade", {6, 6, 6}, 10, 3},
+        // An item of the capacity or more is a bin alone.
+        {"cheias", {10, 12, 1}, 10, 3},
+        // Three of 4: two a bin, the patterns need 1.5 bins, so 2.
+        {"tresDeQuatro", {4, 4, 4}, 10, 2},
+        // Too large a capacity for the knapsack: no bound.
+        {"capacidadeGrande", {6000, 6000}, maxCapacidadePadroes + 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(limitePadroes(c.pesos.data(), static_cast<int>(c.pesos.size()), c.capacidade),
+                  c.limite);
+    }
+}
 
 TEST(LimiteInferiorLinha, ClassesMultiplasEPrecedencias) {
     struct Caso {
