@@ -12,7 +12,7 @@ namespace korventa {
 // Bins of `capacidade` that k items of these weights need at least by their patterns; 0
 // when the capacity is too large for the knapsack over it (more than maxCapacidadePadroes
 // units), and then another bound must do. An item of the capacity or more is a bin alone.
-constexpr std::int64_t maxCapacidadePadroes = 20000;
+constexpr std::int64_t maxCapacidadePadroes = 5000;
 int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade);
 
 } // namespace korventa
