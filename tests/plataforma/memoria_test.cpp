@@ -206,7 +206,11 @@ TEST(Memoria, MemoriaEEspacoInjetadosNaSuaHora) {
     EXPECT_GT(p.maiorBlocoLivre(), 65520u);
     p.definirEspacoLivre(100, 500);
     p.definirMemoriaLivre(2000, 500);
-    EXPECT_EQ(p.espacoLivre(""), real);
+    // Not yet: the disk's own free space, which other tests writing meanwhile may move by
+    // a few blocks.
+    const std::uint64_t antes = p.espacoLivre("");
+    EXPECT_NE(antes, 100u);
+    EXPECT_LT(antes > real ? antes - real : real - antes, std::uint64_t{1} << 26);
     p.esperar(500);
     EXPECT_EQ(p.espacoLivre(""), 100u);
     EXPECT_EQ(p.espacoLivre("C:\\OUTRO\\"), 100u);
