@@ -217,6 +217,8 @@ public:
     // whose failure proves nothing.
     Desfecho procurar(int alvo, std::uint64_t limiteNos, int desvios = -1);
     bool interrompida() const { return interrompida_; }
+    // More than one kind of station (class and zone) among the operations.
+    bool variosTipos() const { return comTipos_; }
     const std::vector<PostoAchado>& solucao() const { return solucao_; }
     bool incerto() const { return incerto_; }
     std::uint64_t nos() const { return nos_; }
@@ -338,6 +340,15 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     limiteBusca_ = cargas.capacidade + cargas.folga;
     capacidadeLimite_ = cargas.capacidadeFolgada();
     tempoCiclo_ = execucao.tempoCiclo;
+    // The packing bound of an operation's share and those of a set (by operation number
+    // less one in the line, or by search number, as `peso` takes them).
+    auto empacotar = [this](std::int64_t proprio, const Conj& conjunto, auto&& peso) {
+        std::array<std::int64_t, maxOperacoes> pesos{};
+        int q = 0;
+        pesos[static_cast<std::size_t>(q++)] = proprio;
+        paraCada(conjunto, [&](int i) { pesos[static_cast<std::size_t>(q++)] = peso(i); });
+        return limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
+    };
 
     // The line's precedences, both ways, by operation number less one.
     std::vector<Conj> pred(static_cast<std::size_t>(n_)), suc(static_cast<std::size_t>(n_));
@@ -456,13 +467,8 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         t.predLinha = renumerar(pred[static_cast<std::size_t>(op - 1)]);
         t.sucLinha = renumerar(suc[static_cast<std::size_t>(op - 1)]);
         // The stations it and all that follow it need: at least a packing of their shares.
-        std::array<std::int64_t, maxOperacoes> pesosCauda{};
-        int numCauda = 0;
-        pesosCauda[static_cast<std::size_t>(numCauda++)] = t.pesoLimitado;
-        paraCada(fecho[static_cast<std::size_t>(op - 1)], [&](int j) {
-            pesosCauda[static_cast<std::size_t>(numCauda++)] = cargas.pesoLimitado(j + 1);
-        });
-        t.cauda = limiteEmpacotamento(pesosCauda.data(), numCauda, capacidadeLimite_);
+        t.cauda = empacotar(t.pesoLimitado, fecho[static_cast<std::size_t>(op - 1)],
+                            [&](int j) { return cargas.pesoLimitado(j + 1); });
         if (b == 0) primeiraZona = o.zona;
         if (o.zona != primeiraZona) umaZona_ = false;
         universo_.ligar(b);
@@ -479,16 +485,9 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         });
     }
     // The stations it and all that come before it need: a packing of their shares.
-    for (int b = 0; b < n_; ++b) {
-        Tarefa& t = t_[static_cast<std::size_t>(b)];
-        std::array<std::int64_t, maxOperacoes> pesos{};
-        int q = 0;
-        pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
-        paraCada(t.antes, [&](int i) {
-            pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
-        });
-        t.cabeca = limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
-    }
+    for (Tarefa& t : t_)
+        t.cabeca = empacotar(t.pesoLimitado, t.antes,
+                             [&](int i) { return t_[static_cast<std::size_t>(i)].pesoLimitado; });
     {
         std::vector<std::int64_t> tamanhos;
         for (const Tarefa& t : t_) tamanhos.push_back(t.pesoLimitado);
@@ -1188,11 +1187,11 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // stations shortened window by window, for a low first count: there the heuristic
     // leaves most room. On a line of one kind the search from the heuristic's stations
     // does better alone.
-    bool variosTipos = false;
-    for (int op = 2; op <= n; ++op)
-        variosTipos = variosTipos || !(linha.operacoes[op].classe == linha.operacoes[1].classe) ||
-                      linha.operacoes[op].zona != linha.operacoes[1].zona;
-    if (variosTipos && melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor)) {
+    std::array<std::unique_ptr<Busca>, 2> buscas = {
+        std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
+        std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
+    if (buscas[0]->variosTipos() &&
+        melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor)) {
         r.postos = execucao.numeroPostos;
         r.melhorou = true;
         if (r.postos <= r.limiteInferior) {
@@ -1205,9 +1204,6 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // every round: one direction is often far easier than the other, and the rounds cost
     // at most a few times what the easier one needs. A search that stops for its budget
     // resumes on the next round from what it remembers.
-    std::array<std::unique_ptr<Busca>, 2> buscas = {
-        std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
-        std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
     Busca* achada = nullptr;
     bool provado = false;
     bool parou = false;

@@ -304,13 +304,12 @@ std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,
             tipos.back().fill(-1);
         }
         if (tipos[c][o.zona] < 0) tipos[c][o.zona] = numTipos++;
+        r[static_cast<std::size_t>(op - 1)].classe = static_cast<int>(c);
     }
     for (int op = 1; op <= n; ++op) {
         const korventa::Operacao& o = linha.operacoes[op];
-        std::size_t c = 0;
-        while (!(classes[c] == o.classe)) ++c;
         LimiteTipos::Operacao& t = r[static_cast<std::size_t>(op - 1)];
-        t.classe = static_cast<int>(c);
+        const auto c = static_cast<std::size_t>(t.classe);
         t.tipo1 = tipos[c][o.zona];
         const int alternativo = tipos[c][o.zonaAlternativa];
         t.tipo2 = o.zonaAlternativa != o.zona && alternativo >= 0 ? alternativo : t.tipo1;
