@@ -163,13 +163,15 @@ private:
 // The search in one direction.
 
 // The dual feasible functions kept for each class while searching (see limite_inferior):
-// u_k for k = 1..numFuncoes; u_1 counts the shares above half a cycle.
+// u_k for k = 1..numFuncoes; u_1 counts the shares above half a cycle. The others are
+// summed only where the full packing bounds are taken.
 constexpr int numFuncoes = 4;
+static_assert(numFuncoes <= maxFuncoesDuais);
 
 struct Tarefa {
     std::int64_t peso = 0;
-    std::int64_t pesoLimitado = 0;                // counted in the bounds
-    std::array<std::int64_t, numFuncoes> duais{}; // u_k times k times the capacity
+    std::int64_t pesoLimitado = 0;                     // counted in the bounds
+    std::array<std::int64_t, maxFuncoesDuais> duais{}; // u_k times k times the capacity
     int classe = 0;
     std::uint8_t zona = 0;
     std::uint8_t alternativa = 0;
@@ -296,6 +298,7 @@ private:
     Conj universo_;
     Conj multiplas_;
     std::vector<Conj> porClasse_;
+    std::vector<std::vector<int>> porPeso_; // per class, its operations from the heaviest
     std::array<Conj, 256> porZona_{}, porAlternativa_{};
 
     int alvo_ = 0;
@@ -447,12 +450,9 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         t.numero = op;
         t.peso = cargas.peso[static_cast<std::size_t>(op)];
         t.pesoLimitado = cargas.pesoLimitado(op);
-        for (int f = 1; f <= numFuncoes; ++f) {
-            const std::int64_t m = (f + 1) * t.pesoLimitado;
+        for (int f = 1; f <= maxFuncoesDuais; ++f)
             t.duais[static_cast<std::size_t>(f - 1)] =
-                m % capacidadeLimite_ == 0 ? f * t.pesoLimitado
-                                           : (m / capacidadeLimite_) * capacidadeLimite_;
-        }
+                funcaoDual(t.pesoLimitado, f, capacidadeLimite_);
         t.carga = execucao.divisao[op].carga;
         t.multipla = execucao.divisao[op].operadores > 1;
         t.zona = o.zona;
@@ -497,8 +497,17 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                    capacidadeLimite_ <= maxCapacidadePadroes;
     }
     porClasse_.assign(classes.size(), Conj{});
-    for (int b = 0; b < n_; ++b)
-        porClasse_[static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe)].ligar(b);
+    porPeso_.assign(classes.size(), {});
+    for (int b = 0; b < n_; ++b) {
+        const auto c = static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe);
+        porClasse_[c].ligar(b);
+        porPeso_[c].push_back(b);
+    }
+    for (std::vector<int>& membros : porPeso_)
+        std::stable_sort(membros.begin(), membros.end(), [this](int a, int b) {
+            return t_[static_cast<std::size_t>(a)].pesoLimitado >
+                   t_[static_cast<std::size_t>(b)].pesoLimitado;
+        });
     for (Tarefa& t : t_)
         t.dependentes = (porAlternativa_[t.zona] & porClasse_[static_cast<std::size_t>(t.classe)])
                             .menos(porZona_[t.zona]);
@@ -651,22 +660,29 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
     if (limiteSoma_ >= restam - 1) {
         int soma = 0;
         std::array<int, maxOperacoes> porClasse{};
-        auto pesosDa = [&](std::size_t c, std::array<std::int64_t, maxOperacoes>& pesos) {
+        // A class's shares left, from the largest, and their dual functions summed.
+        std::array<std::int64_t, maxOperacoes> pesos{};
+        std::array<std::int64_t, maxFuncoesDuais> duais{};
+        auto pesosDa = [&](std::size_t c) {
             int q = 0;
-            paraCada(porClasse_[c].menos(atribuidas), [&](int i) {
-                pesos[static_cast<std::size_t>(q++)] = t_[static_cast<std::size_t>(i)].pesoLimitado;
-            });
+            duais.fill(0);
+            for (const int i : porPeso_[c]) {
+                if (atribuidas.tem(i)) continue;
+                const Tarefa& t = t_[static_cast<std::size_t>(i)];
+                pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
+                for (std::size_t f = 0; f < maxFuncoesDuais; ++f) duais[f] += t.duais[f];
+            }
             return q;
         };
-        std::array<std::int64_t, maxOperacoes> pesos{};
         for (std::size_t c = 0; c < porClasse_.size(); ++c) {
-            const int q = pesosDa(c, pesos);
-            porClasse[c] = std::max(restante_[c].multiplas,
-                                    limiteEmpacotamento(pesos.data(), q, capacidadeLimite_));
+            const int q = pesosDa(c);
+            porClasse[c] =
+                std::max(restante_[c].multiplas,
+                         limiteEmpacotamentoOrdenado(pesos.data(), q, capacidadeLimite_, duais));
             soma += porClasse[c];
         }
         for (std::size_t c = 0; padroes_ && soma == restam && c < porClasse_.size(); ++c) {
-            const int q = pesosDa(c, pesos);
+            const int q = pesosDa(c);
             soma += std::max(0, limitePadroes(pesos.data(), q, capacidadeLimite_) - porClasse[c]);
         }
         if (soma > restam) {

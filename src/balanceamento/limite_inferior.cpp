@@ -18,51 +18,33 @@ std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
     return a <= 0 ? 0 : (a + b - 1) / b;
 }
 
-// The dual feasible functions u_k: an item of x cycles counts x when (k + 1) x is whole,
-// otherwise floor((k + 1) x) / k. A bin's items count at most 1, so the counts summed and
-// rounded up bound the bins. Here everything is multiplied by k x capacity to stay whole.
-constexpr int maxFuncoes = 12;
-
-int limiteFuncoesDuais(const std::int64_t* pesos, int k, std::int64_t c) {
-    int melhor = 0;
-    for (int f = 1; f <= maxFuncoes; ++f) {
-        std::int64_t soma = 0;
-        for (int i = 0; i < k; ++i) {
-            const std::int64_t m = (f + 1) * pesos[i];
-            soma += m % c == 0 ? f * pesos[i] : (m / c) * c;
-        }
-        melhor = std::max(melhor, static_cast<int>(dividirParaCima(soma, f * c)));
-    }
-    return melhor;
-}
-
 // Martello and Toth: for a threshold a up to half the capacity, the items above c - a each
 // need a bin of their own, those above half as well, and the items from a to half fill what
-// the latter leave and then bins of their own.
-int limiteMartelloToth(const std::int64_t* pesos, int k, std::int64_t c) {
-    std::array<std::int64_t, maxOperacoes> p{};
-    std::copy(pesos, pesos + k, p.begin());
-    std::sort(p.begin(), p.begin() + k, std::greater<>());
+// the latter leave and then bins of their own. With the weights from the largest, each of
+// those is a run of them, and the runs' ends only move one way as a grows.
+int limiteMartelloToth(const std::int64_t* p, int k, std::int64_t c) {
+    std::array<std::int64_t, maxOperacoes + 1> acumulado{};
+    for (int i = 0; i < k; ++i)
+        acumulado[static_cast<std::size_t>(i + 1)] = acumulado[static_cast<std::size_t>(i)] + p[i];
+    auto somaDe = [&](int de, int ate) {
+        return acumulado[static_cast<std::size_t>(ate)] - acumulado[static_cast<std::size_t>(de)];
+    };
+    int metade = 0; // the items above half: p[0..metade)
+    while (metade < k && 2 * p[metade] > c) ++metade;
+    int proprias = 0; // above c - a: p[0..proprias)
+    int ate = k;      // at least a: p[0..ate)
     int melhor = 0;
-    // Thresholds: 0 and every weight up to half.
+    // Thresholds: 0 and every weight up to half, the smallest first.
     for (int t = k; t >= 0; --t) {
-        const std::int64_t a = t == k ? 0 : p[static_cast<std::size_t>(t)];
+        const std::int64_t a = t == k ? 0 : p[t];
         if (2 * a > c) break;
-        int n1 = 0, n2 = 0;
-        std::int64_t soma2 = 0, soma3 = 0;
-        for (int i = 0; i < k; ++i) {
-            const std::int64_t w = p[static_cast<std::size_t>(i)];
-            if (w > c - a) {
-                ++n1;
-            } else if (2 * w > c) {
-                ++n2;
-                soma2 += w;
-            } else if (w >= a) {
-                soma3 += w;
-            }
-        }
-        const std::int64_t resto = soma3 - (static_cast<std::int64_t>(n2) * c - soma2);
-        melhor = std::max(melhor, n1 + n2 + static_cast<int>(dividirParaCima(resto, c)));
+        while (proprias < k && p[proprias] > c - a) ++proprias;
+        while (ate > 0 && p[ate - 1] < a) --ate;
+        const int n2 = metade - proprias;
+        const std::int64_t soma3 = ate > metade ? somaDe(metade, ate) : 0;
+        const std::int64_t resto =
+            soma3 - (static_cast<std::int64_t>(n2) * c - somaDe(proprias, metade));
+        melhor = std::max(melhor, proprias + n2 + static_cast<int>(dividirParaCima(resto, c)));
     }
     return melhor;
 }
@@ -76,12 +58,30 @@ void ligar(Conjunto& c, int i) {
 } // namespace
 
 int limiteEmpacotamento(const std::int64_t* pesos, int k, std::int64_t capacidade) {
-    if (k == 0 || capacidade <= 0) return 0;
+    if (k <= 0 || capacidade <= 0) return 0;
+    std::array<std::int64_t, maxOperacoes> p{};
+    k = std::min(k, maxOperacoes);
+    std::copy(pesos, pesos + k, p.begin());
+    std::sort(p.begin(), p.begin() + k, std::greater<>());
+    std::array<std::int64_t, maxFuncoesDuais> duais{};
+    for (int i = 0; i < k; ++i)
+        for (int f = 1; f <= maxFuncoesDuais; ++f)
+            duais[static_cast<std::size_t>(f - 1)] +=
+                funcaoDual(p[static_cast<std::size_t>(i)], f, capacidade);
+    return limiteEmpacotamentoOrdenado(p.data(), k, capacidade, duais);
+}
+
+int limiteEmpacotamentoOrdenado(const std::int64_t* pesos, int k, std::int64_t capacidade,
+                                const std::array<std::int64_t, maxFuncoesDuais>& duais) {
+    if (k <= 0 || capacidade <= 0) return 0;
     const std::int64_t soma = std::accumulate(pesos, pesos + k, std::int64_t{0});
     int melhor = static_cast<int>(dividirParaCima(soma, capacidade));
-    melhor = std::max(melhor, limiteFuncoesDuais(pesos, k, capacidade));
-    melhor = std::max(melhor, limiteMartelloToth(pesos, k, capacidade));
-    return melhor;
+    // A bin's items count at most 1 by each function, so each count summed and rounded up
+    // bounds the bins.
+    for (int f = 1; f <= maxFuncoesDuais; ++f)
+        melhor = std::max(melhor, static_cast<int>(dividirParaCima(
+                                      duais[static_cast<std::size_t>(f - 1)], f * capacidade)));
+    return std::max(melhor, limiteMartelloToth(pesos, k, capacidade));
 }
 
 LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,

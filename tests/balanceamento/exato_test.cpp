@@ -400,6 +400,63 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEmpacotamento{"cheias", {10, 10, 1}, 10, 3}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The bound as first written, every threshold counted item by item, against the one the
+// search calls at every node, on random weights: many ties, items at exactly half and a
+// third, items of a whole capacity, and the sums passed in by a caller that keeps them.
+TEST(LimiteDeCaixas, IgualAoDeUmaPassagemPorLimiar) {
+    auto direto = [](std::vector<std::int64_t> p, std::int64_t c) {
+        std::sort(p.begin(), p.end(), std::greater<>());
+        const auto k = static_cast<int>(p.size());
+        std::int64_t soma = 0;
+        for (const std::int64_t w : p) soma += w;
+        std::int64_t melhor = (soma + c - 1) / c;
+        for (int f = 1; f <= 12; ++f) {
+            std::int64_t s = 0;
+            for (const std::int64_t w : p) s += (f + 1) * w % c == 0 ? f * w : (f + 1) * w / c * c;
+            melhor = std::max(melhor, (s + f * c - 1) / (f * c));
+        }
+        for (int t = k; t >= 0; --t) {
+            const std::int64_t a = t == k ? 0 : p[static_cast<std::size_t>(t)];
+            if (2 * a > c) break;
+            std::int64_t n1 = 0, n2 = 0, soma2 = 0, soma3 = 0;
+            for (const std::int64_t w : p) {
+                if (w > c - a) {
+                    ++n1;
+                } else if (2 * w > c) {
+                    ++n2;
+                    soma2 += w;
+                } else if (w >= a) {
+                    soma3 += w;
+                }
+            }
+            const std::int64_t resto = soma3 - (n2 * c - soma2);
+            melhor = std::max(melhor, n1 + n2 + (resto <= 0 ? 0 : (resto + c - 1) / c));
+        }
+        return static_cast<int>(melhor);
+    };
+    std::mt19937 rng(2027);
+    for (int caso = 0; caso < 3000; ++caso) {
+        const std::int64_t c = 2 + static_cast<std::int64_t>(rng() % 60);
+        std::vector<std::int64_t> p(rng() % 40);
+        for (std::int64_t& w : p) {
+            const unsigned forma = rng() % 4;
+            w = forma == 0   ? c / 2
+                : forma == 1 ? (c + 2) / 3
+                             : 1 + static_cast<std::int64_t>(rng() % static_cast<unsigned>(c));
+        }
+        const auto k = static_cast<int>(p.size());
+        ASSERT_EQ(limiteEmpacotamento(p.data(), k, c), direto(p, c)) << "caso " << caso;
+        std::vector<std::int64_t> ordenados = p;
+        std::sort(ordenados.begin(), ordenados.end(), std::greater<>());
+        std::array<std::int64_t, maxFuncoesDuais> duais{};
+        for (const std::int64_t w : ordenados)
+            for (int f = 1; f <= maxFuncoesDuais; ++f)
+                duais[static_cast<std::size_t>(f - 1)] += funcaoDual(w, f, c);
+        ASSERT_EQ(limiteEmpacotamentoOrdenado(ordenados.data(), k, c, duais), direto(p, c))
+            << "caso " << caso;
+    }
+}
+
 // The patterns' bound against the others, on the times of a published line whose 75 tasks
 // are mostly of 21 to 27: with a cycle of 54, two or three a station, the sum and the
 // bins' bounds say 30 and the patterns 31, the proven minimum of the line.
