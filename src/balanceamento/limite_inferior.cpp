@@ -91,6 +91,10 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
     return calcularLimiteInferior(linha, execucao, cargas);
 }
 
+// The steps the search of the groups' own stations may take in all: some hundredths of a
+// second.
+constexpr std::uint64_t passosGrupos = 200000;
+
 LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
                                       const ExecucaoBalanceamento& execucao,
                                       const CargasInteiras& cargas) {
@@ -277,7 +281,7 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
         }
         LimiteTipos tipos;
         tipos.preparar(tiposDasOperacoes(linha, execucao, peso.data()), pred, c);
-        r.tipos = tipos.calcular(todas, true);
+        r.tipos = tipos.calcularComGrupos(passosGrupos);
     }
 
     r.valor = std::max({1, r.trabalho, r.classes, r.zonas, r.precedencias, r.tipos});

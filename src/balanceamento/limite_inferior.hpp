@@ -18,7 +18,7 @@ struct LimiteInferior {
     int classes = 0;      // class by class, the best packing bound of its shares, summed
     int zonas = 0;        // the same, with the operations of each zone packed apart
     int precedencias = 0; // the stations an operation's predecessors and successors need
-    int tipos = 0;        // the stations each kind (class and zone) needs, summed
+    int tipos = 0;        // the stations each kind (class and zone) and group needs, summed
     int valor = 0;        // the largest of them, at least 1 for a line with operations
 };
 

@@ -1,5 +1,6 @@
 #include "balanceamento/limite_tipos.hpp"
 
+#include "balanceamento/limite_grupos.hpp"
 #include "balanceamento/limite_inferior.hpp"
 
 #include <algorithm>
@@ -117,6 +118,13 @@ void LimiteTipos::preparar(const std::vector<Operacao>& operacoes,
 }
 
 int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
+    std::array<int, maxOperacoes> porGrupo{}, porPesoClasse{};
+    return calcular(presentes, pesos, porGrupo, porPesoClasse);
+}
+
+int LimiteTipos::calcular(const Conjunto& presentes, bool pesos,
+                          std::array<int, maxOperacoes>& porGrupo,
+                          std::array<int, maxOperacoes>& porPesoClasse) const {
     if (n_ == 0 || n_ > maxOperacoes) return 0;
     // Per kind: the fixed operations present, their shares and those with several workers.
     // Kinds, groups and classes are each at most one per operation: no allocation here.
@@ -237,7 +245,7 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
     // Operations that may take either of two kinds, neither of which the fixed ones need:
     // operations whose kinds are all different need a station each.
     std::array<bool, maxOperacoes> usado{};
-    std::array<int, maxOperacoes> porGrupo{};
+    porGrupo.fill(0);
     for (const int i : ordem_) {
         if (!tem(presentes, i)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
@@ -254,7 +262,6 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
             porTipo[static_cast<std::size_t>(tipo)];
     // The kinds that operations join into groups: each operation's stations are of one
     // group, and two operations of a group with no kind in common never share one.
-    std::array<int, maxOperacoes> porClasse{};
     for (int g = 0; g < numGrupos_; ++g) {
         auto membro = [&](int i) {
             return grupoDoTipo_[static_cast<std::size_t>(
@@ -272,17 +279,161 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos) const {
             porGrupo[static_cast<std::size_t>(g)] =
                 std::max(porGrupo[static_cast<std::size_t>(g)], cadeiaGrupo);
         }
+    }
+    for (int c = 0; c < numClasses_; ++c)
+        porPesoClasse[static_cast<std::size_t>(c)] = std::max(
+            static_cast<int>(dividirParaCima(pesoClasse[static_cast<std::size_t>(c)], capacidade_)),
+            multiplasClasse[static_cast<std::size_t>(c)]);
+    return somarClasses(porGrupo, porPesoClasse);
+}
+
+// Class by class, its groups' stations or those its shares and its operations with
+// several workers need, whichever is more.
+int LimiteTipos::somarClasses(const std::array<int, maxOperacoes>& porGrupo,
+                              const std::array<int, maxOperacoes>& porPesoClasse) const {
+    std::array<int, maxOperacoes> porClasse{};
+    for (int g = 0; g < numGrupos_; ++g)
         porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
             porGrupo[static_cast<std::size_t>(g)];
-    }
     int total = 0;
-    for (int c = 0; c < numClasses_; ++c) {
-        const int porPesoClasse =
-            static_cast<int>(dividirParaCima(pesoClasse[static_cast<std::size_t>(c)], capacidade_));
-        total += std::max({porClasse[static_cast<std::size_t>(c)], porPesoClasse,
-                           multiplasClasse[static_cast<std::size_t>(c)]});
-    }
+    for (int c = 0; c < numClasses_; ++c)
+        total += std::max(porClasse[static_cast<std::size_t>(c)],
+                          porPesoClasse[static_cast<std::size_t>(c)]);
     return total;
+}
+
+// The largest block of operations searched on its own.
+constexpr int maxBloco = 64;
+
+int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
+    if (n_ == 0 || n_ > maxOperacoes) return 0;
+    Conjunto todas{};
+    for (int i = 0; i < n_; ++i) ligar(todas, i);
+    std::array<int, maxOperacoes> porGrupo{}, porPesoClasse{};
+    calcular(todas, true, porGrupo, porPesoClasse);
+    std::vector<Conjunto> doGrupo(static_cast<std::size_t>(numGrupos_));
+    std::vector<int> tamanho(static_cast<std::size_t>(numGrupos_));
+    for (int i = 0; i < n_; ++i) {
+        const auto g = static_cast<std::size_t>(
+            grupoDoTipo_[static_cast<std::size_t>(ops_[static_cast<std::size_t>(i)].tipo1)]);
+        ligar(doGrupo[g], i);
+        ++tamanho[g];
+    }
+    std::uint64_t gastos = 0;
+    // The fewest stations of a block of operations on its own (at least `desde`): within
+    // it, by the block's numbers in the line's order, what comes before each operation,
+    // and what must be in an earlier station, an operation outside the block lying between.
+    auto resolver = [&](const Conjunto& bloco, int desde, std::uint64_t parte) {
+        std::array<int, maxOperacoes> numero{};
+        std::vector<int> membros;
+        for (const int i : ordem_)
+            if (tem(bloco, i)) {
+                numero[static_cast<std::size_t>(i)] = static_cast<int>(membros.size());
+                membros.push_back(i);
+            }
+        std::vector<BuscaGrupo::Operacao> ops(membros.size());
+        for (std::size_t j = 0; j < membros.size(); ++j) {
+            const Operacao& o = ops_[static_cast<std::size_t>(membros[j])];
+            BuscaGrupo::Operacao& d = ops[j];
+            d.tipo1 = o.tipo1;
+            d.tipo2 = o.tipo2;
+            d.peso = o.peso;
+            d.multipla = o.multipla;
+            const Conjunto& antes = antes_[static_cast<std::size_t>(membros[j])];
+            paraCada(antes, [&](int a) {
+                if (!tem(bloco, a)) return;
+                const int x = numero[static_cast<std::size_t>(a)];
+                ligar(d.antes, x);
+                const Conjunto& depois = depois_[static_cast<std::size_t>(a)];
+                for (std::size_t w = 0; w < 4; ++w)
+                    if ((depois[w] & antes[w] & ~bloco[w]) != 0) {
+                        ligar(d.estritas, x);
+                        break;
+                    }
+            });
+        }
+        BuscaGrupo busca(std::move(ops), capacidade_);
+        return busca.minimo(desde, parte, gastos);
+    };
+    // Each group, the smallest first, with an even part of what the others left.
+    // Not the whole line, which the exact search itself searches, nor a group so large
+    // that the budget would be spent in vain.
+    std::vector<int> grupos;
+    auto vale = [&](int tamanhoBloco) { return numGrupos_ > 1 && tamanhoBloco <= maxBloco; };
+    for (int g = 0; g < numGrupos_; ++g)
+        if (tamanho[static_cast<std::size_t>(g)] > porGrupo[static_cast<std::size_t>(g)] &&
+            vale(tamanho[static_cast<std::size_t>(g)]))
+            grupos.push_back(g);
+    std::stable_sort(grupos.begin(), grupos.end(), [&](int a, int b) {
+        return tamanho[static_cast<std::size_t>(a)] < tamanho[static_cast<std::size_t>(b)];
+    });
+    const std::uint64_t sozinhos = passos / 2;
+    for (std::size_t k = 0; k < grupos.size(); ++k) {
+        const auto g = static_cast<std::size_t>(grupos[k]);
+        const std::uint64_t parte = (sozinhos - std::min(sozinhos, gastos)) / (grupos.size() - k);
+        porGrupo[g] = resolver(doGrupo[g], porGrupo[g], parte);
+    }
+    const int porGrupos = somarClasses(porGrupo, porPesoClasse);
+
+    // Two groups that each follow the other somewhere may need more stations together
+    // than apart. The pairs of them, the smallest first, each searched from the sum of
+    // its two; of those that need more, disjoint pairs, the largest excess first.
+    auto segue = [&](int g, int h) { // some operation of h after one of g
+        bool r = false;
+        paraCada(doGrupo[static_cast<std::size_t>(g)], [&](int i) {
+            const Conjunto& d = depois_[static_cast<std::size_t>(i)];
+            for (std::size_t w = 0; w < 4 && !r; ++w)
+                r = (d[w] & doGrupo[static_cast<std::size_t>(h)][w]) != 0;
+        });
+        return r;
+    };
+    struct Par {
+        int g, h, excesso;
+    };
+    std::vector<Par> pares;
+    for (int g = 0; g < numGrupos_; ++g)
+        for (int h = g + 1; h < numGrupos_; ++h)
+            if (vale(tamanho[static_cast<std::size_t>(g)] + tamanho[static_cast<std::size_t>(h)]) &&
+                segue(g, h) && segue(h, g))
+                pares.push_back({g, h, 0});
+    std::stable_sort(pares.begin(), pares.end(), [&](const Par& a, const Par& b) {
+        return tamanho[static_cast<std::size_t>(a.g)] + tamanho[static_cast<std::size_t>(a.h)] <
+               tamanho[static_cast<std::size_t>(b.g)] + tamanho[static_cast<std::size_t>(b.h)];
+    });
+    for (std::size_t k = 0; k < pares.size(); ++k) {
+        Par& p = pares[k];
+        const std::uint64_t parte = (passos - std::min(passos, gastos)) / (pares.size() - k);
+        const int juntos =
+            porGrupo[static_cast<std::size_t>(p.g)] + porGrupo[static_cast<std::size_t>(p.h)];
+        Conjunto bloco = doGrupo[static_cast<std::size_t>(p.g)];
+        for (std::size_t w = 0; w < 4; ++w) bloco[w] |= doGrupo[static_cast<std::size_t>(p.h)][w];
+        p.excesso = resolver(bloco, juntos, parte) - juntos;
+    }
+    std::stable_sort(pares.begin(), pares.end(),
+                     [](const Par& a, const Par& b) { return a.excesso > b.excesso; });
+    std::vector<bool> usado(static_cast<std::size_t>(numGrupos_));
+    int excesso = 0;
+    std::vector<bool> tocada(static_cast<std::size_t>(numClasses_));
+    for (const Par& p : pares) {
+        if (p.excesso <= 0 || usado[static_cast<std::size_t>(p.g)] ||
+            usado[static_cast<std::size_t>(p.h)])
+            continue;
+        usado[static_cast<std::size_t>(p.g)] = usado[static_cast<std::size_t>(p.h)] = true;
+        excesso += p.excesso;
+        tocada[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(p.g)])] = true;
+        tocada[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(p.h)])] = true;
+    }
+    // A class whose shares need more stations than its groups may take the excess in
+    // those without needing more: only what such room cannot take counts.
+    std::array<int, maxOperacoes> porClasse{};
+    for (int g = 0; g < numGrupos_; ++g)
+        porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
+            porGrupo[static_cast<std::size_t>(g)];
+    for (int c = 0; c < numClasses_; ++c)
+        if (tocada[static_cast<std::size_t>(c)])
+            excesso -= std::max(0, porPesoClasse[static_cast<std::size_t>(c)] -
+                                       porClasse[static_cast<std::size_t>(c)]);
+    return porGrupos + std::max(0, excesso);
 }
 
 std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,

@@ -48,9 +48,21 @@ public:
     // operation count as well (slower: for the whole line rather than at every node).
     int calcular(const Conjunto& presentes, bool pesos = false) const;
 
+    // For the whole line, the bound of calcular(every operation, true) with the fewest
+    // stations of each group on its own, and of each pair of groups that follow one
+    // another both ways, searched (limite_grupos) for at most `passos` steps in all.
+    int calcularComGrupos(std::uint64_t passos) const;
+
     int numTipos() const { return numTipos_; }
 
 private:
+    // calcular, with the stations each group needs, by group number, and the way the
+    // groups' counts make the whole.
+    int calcular(const Conjunto& presentes, bool pesos, std::array<int, maxOperacoes>& porGrupo,
+                 std::array<int, maxOperacoes>& porPesoClasse) const;
+    int somarClasses(const std::array<int, maxOperacoes>& porGrupo,
+                     const std::array<int, maxOperacoes>& porPesoClasse) const;
+
     int n_ = 0;
     int numTipos_ = 0;
     int numClasses_ = 0;

@@ -7,6 +7,7 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"
 
@@ -584,6 +585,26 @@ TEST(LimiteInferiorLinha, TiposDeEstacao) {
          {{um, "P", 1, 2}, {um, "P", 3, 0, {1}}, {um, "P", 2, 1, {2}}, {um, "P", 1}},
          3,
          3},
+        // Two branches of class D, 6 then 3 each, an operation of class P between the two
+        // of a branch. No path shows more than two D stations, and the D shares pack into
+        // two; but the 6s cannot share and each 3 comes after its own 6's station, so D
+        // alone needs three stations, and the whole four.
+        {"ramosQueNaoSeJuntam",
+         {{inteiro(6), "D", 1},
+          {inteiro(6), "D", 1},
+          {um, "P", 1, 0, {1}},
+          {um, "P", 1, 0, {2}},
+          {inteiro(3), "D", 1, 0, {3}},
+          {inteiro(3), "D", 1, 0, {4}}},
+         4,
+         4},
+        // Two of class D and two of class E, each pair free to share a station, but a D
+        // before an E and an E before the other D: one station each cannot be ordered,
+        // and only the two classes together show it.
+        {"classesCruzadas",
+         {{um, "D", 1}, {um, "E", 1}, {um, "D", 1, 0, {2}}, {um, "E", 1, 0, {1}}},
+         3,
+         3},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -594,6 +615,64 @@ TEST(LimiteInferiorLinha, TiposDeEstacao) {
         EXPECT_EQ(r->exato.estado, EstadoExato::provado);
         EXPECT_EQ(r->exato.postos, c.minimo);
         EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
+    }
+}
+
+// The groups' own stations searched, against brute force on small lines of many kinds:
+// never above the fewest stations, never below the kinds' bound without the search, and
+// above it on some lines, so that the search itself is tried.
+TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
+    struct Caso {
+        const char* nome;
+        teste::PerfilLinha perfil;
+        int casos;
+    };
+    // Three classes and zones; and two, mostly with alternative zones, where moving an
+    // operation of a zone that others may take into an earlier station can leave its own
+    // without a first operation.
+    const std::vector<Caso> perfis = {
+        {"tresClasses", perfilPequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.3, true), 150},
+        {"alternativas", perfilPequeno({"P", "D"}, 2, 0.8, 0.1, 0.3, true), 600}};
+    for (Caso c : perfis) {
+        c.perfil.fracaoCiclo = 0.6;
+        std::mt19937 rng(91);
+        int acima = 0;
+        for (int caso = 0; caso < c.casos; ++caso) {
+            teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
+            SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
+            auto e = std::make_unique<ExecucaoBalanceamento>();
+            MonitorSilencioso silencioso;
+            if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
+                ResultadoExecucao::concluida)
+                continue;
+            CargasInteiras cargas;
+            ASSERT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+            const int n = g.linha.numOperacoes;
+            std::vector<LimiteTipos::Conjunto> pred(static_cast<std::size_t>(n));
+            LimiteTipos::Conjunto todas{};
+            auto ligar = [](LimiteTipos::Conjunto& x, int i) {
+                x[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+            };
+            std::vector<std::int64_t> pesos(static_cast<std::size_t>(n + 1));
+            for (int op = 1; op <= n; ++op) {
+                ligar(todas, op - 1);
+                const Operacao& o = g.linha.operacoes[op];
+                for (int k = 1; k <= o.numPrecedencias; ++k)
+                    ligar(pred[static_cast<std::size_t>(op - 1)], o.precedencias[k] - 1);
+                pesos[static_cast<std::size_t>(op)] = cargas.pesoLimitado(op);
+            }
+            LimiteTipos tipos;
+            tipos.preparar(tiposDasOperacoes(g.linha, *e, pesos.data()), pred,
+                           cargas.capacidadeFolgada());
+            const int semBusca = tipos.calcular(todas, true);
+            const int comBusca = tipos.calcularComGrupos(1000000);
+            const int minimo = teste::ForcaBruta(g.linha, *e).minimo();
+            EXPECT_GE(comBusca, semBusca);
+            EXPECT_LE(comBusca, minimo);
+            EXPECT_LE(calcularLimiteInferior(g.linha, *e).valor, minimo);
+            acima += comBusca > semBusca ? 1 : 0;
+        }
+        EXPECT_GT(acima, 0) << c.nome;
     }
 }
 

@@ -1,0 +1,149 @@
+#include "balanceamento/limite_grupos.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace korventa {
+
+namespace {
+
+using Conjunto = BuscaGrupo::Conjunto;
+
+bool tem(const Conjunto& c, int i) {
+    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
+}
+
+void ligar(Conjunto& c, int i) {
+    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
+}
+
+void desligar(Conjunto& c, int i) {
+    c[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63));
+}
+
+// Every element of a in b.
+bool dentro(const Conjunto& a, const Conjunto& b) {
+    for (std::size_t w = 0; w < 4; ++w)
+        if ((a[w] & ~b[w]) != 0) return false;
+    return true;
+}
+
+bool disjuntos(const Conjunto& a, const Conjunto& b) {
+    for (std::size_t w = 0; w < 4; ++w)
+        if ((a[w] & b[w]) != 0) return false;
+    return true;
+}
+
+Conjunto uniao(const Conjunto& a, const Conjunto& b) {
+    Conjunto r;
+    for (std::size_t w = 0; w < 4; ++w) r[w] = a[w] | b[w];
+    return r;
+}
+
+std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
+
+} // namespace
+
+std::size_t BuscaGrupo::Hash::operator()(const Conjunto& c) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15u;
+    for (const std::uint64_t w : c) h = (h ^ w) * 0xff51afd7ed558ccdu;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
+    : n_(static_cast<int>(std::min<std::size_t>(operacoes.size(), 256))),
+      capacidade_(std::max<std::int64_t>(capacidade, 1)), ops_(std::move(operacoes)) {
+    ops_.resize(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) {
+        ligar(todas_, i);
+        for (const int t :
+             {ops_[static_cast<std::size_t>(i)].tipo1, ops_[static_cast<std::size_t>(i)].tipo2})
+            if (std::find(tipos_.begin(), tipos_.end(), t) == tipos_.end()) tipos_.push_back(t);
+    }
+    // An operation whose zone no operation of another zone may take: moved into an
+    // earlier station that has room for it, it leaves its own station a first operation
+    // of that zone (any other of it that nothing there precedes).
+    pura_.assign(static_cast<std::size_t>(n_), true);
+    for (int i = 0; i < n_; ++i)
+        for (const Operacao& o : ops_)
+            if (o.tipo1 != ops_[static_cast<std::size_t>(i)].tipo1 &&
+                o.tipo2 == ops_[static_cast<std::size_t>(i)].tipo1)
+                pura_[static_cast<std::size_t>(i)] = false;
+}
+
+int BuscaGrupo::minimo(int desde, std::uint64_t passos, std::uint64_t& gastos) {
+    passos_ = 0;
+    limite_ = passos;
+    int m = std::max(desde, n_ == 0 ? 0 : 1);
+    for (; m < n_; ++m) {
+        esgotado_ = false;
+        if (cabe(Conjunto{}, m) || esgotado_) break;
+    }
+    gastos += passos_;
+    return m;
+}
+
+// Whether what is not in `atribuidas` fits `restam` stations.
+bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam) {
+    if (atribuidas == todas_) return true;
+    if (restam <= 0) return false;
+    std::int64_t peso = 0;
+    int multiplas = 0;
+    for (int i = 0; i < n_; ++i) {
+        if (tem(atribuidas, i)) continue;
+        peso += ops_[static_cast<std::size_t>(i)].peso;
+        multiplas += ops_[static_cast<std::size_t>(i)].multipla ? 1 : 0;
+    }
+    if (dividirParaCima(peso, capacidade_) > restam || multiplas > restam) return false;
+    const auto lembrada = falhas_.find(atribuidas);
+    if (lembrada != falhas_.end() && lembrada->second >= restam) return false;
+    for (const int tipo : tipos_) {
+        Conjunto carga{};
+        if (carregar(atribuidas, restam, tipo, carga, 0, false, 0)) return true;
+        if (esgotado_) return false;
+    }
+    int& r = falhas_[atribuidas];
+    r = std::max(r, restam);
+    return false;
+}
+
+// The loads of a station of `tipo` that grow `carga` by operations from `de` on, each
+// tried once complete: only those to which no operation of a pure zone can be added (an
+// assignment of fewer stations, if any, has one made of such loads), and only with a
+// first operation of the kind.
+bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Conjunto& carga,
+                          std::int64_t peso, bool multipla, int de) {
+    if (++passos_ > limite_) {
+        esgotado_ = true;
+        return false;
+    }
+    const Conjunto feitas = uniao(atribuidas, carga);
+    auto cabeNaCarga = [&](int i) {
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        return !tem(feitas, i) && (o.tipo1 == tipo || o.tipo2 == tipo) &&
+               peso + o.peso <= capacidade_ && !(multipla && o.multipla) &&
+               dentro(o.estritas, atribuidas) && dentro(o.antes, feitas);
+    };
+    for (int i = de; i < n_; ++i) {
+        if (!cabeNaCarga(i)) continue;
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        ligar(carga, i);
+        const bool achou =
+            carregar(atribuidas, restam, tipo, carga, peso + o.peso, multipla || o.multipla, i + 1);
+        desligar(carga, i);
+        if (achou) return true;
+        if (esgotado_) return false;
+    }
+    if (carga == Conjunto{}) return false;
+    for (int i = 0; i < n_; ++i)
+        if (pura_[static_cast<std::size_t>(i)] && cabeNaCarga(i)) return false;
+    bool primeira = false;
+    for (int i = 0; i < n_ && !primeira; ++i)
+        primeira = tem(carga, i) && ops_[static_cast<std::size_t>(i)].tipo1 == tipo &&
+                   disjuntos(ops_[static_cast<std::size_t>(i)].antes, carga);
+    return primeira && cabe(feitas, restam - 1);
+}
+
+} // namespace korventa
