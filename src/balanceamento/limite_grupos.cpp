@@ -62,6 +62,13 @@ BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
              {ops_[static_cast<std::size_t>(i)].tipo1, ops_[static_cast<std::size_t>(i)].tipo2})
             if (std::find(tipos_.begin(), tipos_.end(), t) == tipos_.end()) tipos_.push_back(t);
     }
+    indiceTipo_.assign(static_cast<std::size_t>(n_), 0);
+    for (int i = 0; i < n_; ++i)
+        indiceTipo_[static_cast<std::size_t>(i)] = static_cast<int>(
+            std::find(tipos_.begin(), tipos_.end(), ops_[static_cast<std::size_t>(i)].tipo1) -
+            tipos_.begin());
+    pesoFixo_.assign(tipos_.size(), 0);
+    multiplasFixas_.assign(tipos_.size(), 0);
     // An operation whose zone no operation of another zone may take: moved into an
     // earlier station that has room for it, it leaves its own station a first operation
     // of that zone (any other of it that nothing there precedes).
@@ -89,14 +96,28 @@ int BuscaGrupo::minimo(int desde, std::uint64_t passos, std::uint64_t& gastos) {
 bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam) {
     if (atribuidas == todas_) return true;
     if (restam <= 0) return false;
+    // The shares and the operations with several workers left; and of those fixed to one
+    // kind, per kind, since stations of different kinds are different stations.
     std::int64_t peso = 0;
     int multiplas = 0;
+    std::fill(pesoFixo_.begin(), pesoFixo_.end(), 0);
+    std::fill(multiplasFixas_.begin(), multiplasFixas_.end(), 0);
     for (int i = 0; i < n_; ++i) {
         if (tem(atribuidas, i)) continue;
-        peso += ops_[static_cast<std::size_t>(i)].peso;
-        multiplas += ops_[static_cast<std::size_t>(i)].multipla ? 1 : 0;
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        peso += o.peso;
+        multiplas += o.multipla ? 1 : 0;
+        if (o.tipo1 != o.tipo2) continue;
+        const auto t = static_cast<std::size_t>(indiceTipo_[static_cast<std::size_t>(i)]);
+        pesoFixo_[t] += o.peso;
+        multiplasFixas_[t] += o.multipla ? 1 : 0;
     }
     if (dividirParaCima(peso, capacidade_) > restam || multiplas > restam) return false;
+    std::int64_t porTipo = 0;
+    for (std::size_t t = 0; t < tipos_.size(); ++t)
+        porTipo +=
+            std::max<std::int64_t>(dividirParaCima(pesoFixo_[t], capacidade_), multiplasFixas_[t]);
+    if (porTipo > restam) return false;
     const auto lembrada = falhas_.find(atribuidas);
     if (lembrada != falhas_.end() && lembrada->second >= restam) return false;
     for (const int tipo : tipos_) {

@@ -48,8 +48,11 @@ private:
     int n_ = 0;
     std::int64_t capacidade_ = 1;
     std::vector<Operacao> ops_;
-    std::vector<int> tipos_; // the kinds the group's stations may have
-    std::vector<bool> pura_; // no operation of another zone may join its zone's stations
+    std::vector<int> tipos_;      // the kinds the group's stations may have
+    std::vector<bool> pura_;      // no operation of another zone may join its zone's stations
+    std::vector<int> indiceTipo_; // of its tipo1 in tipos_
+    std::vector<std::int64_t> pesoFixo_;
+    std::vector<int> multiplasFixas_;
     Conjunto todas_{};
     std::uint64_t passos_ = 0, limite_ = 0;
     bool esgotado_ = false;

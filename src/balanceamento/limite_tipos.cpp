@@ -303,7 +303,7 @@ int LimiteTipos::somarClasses(const std::array<int, maxOperacoes>& porGrupo,
 }
 
 // The largest block of operations searched on its own.
-constexpr int maxBloco = 64;
+constexpr int maxBloco = 40;
 
 int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
     if (n_ == 0 || n_ > maxOperacoes) return 0;
