@@ -722,7 +722,8 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
               << fixo(limite, 0)
               << " s a line. \"bound of the line\" is korventa-balancear's limiteInferior, "
                  "before the search: the largest of the bounds, among them the stations each "
-                 "kind of station (class and zone of its first operation) needs. On these lines "
+                 "kind of station (class and zone of its first operation) needs, with the "
+                 "fewest stations of each group of kinds on its own searched. On these lines "
                  "the search first shortens the heuristic's stations window by window.\n\n"
               << "| line | n | volume | cycle | heuristic (1,000) | bound of the line | exact | "
                  "proven | s |\n"
