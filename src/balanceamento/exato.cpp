@@ -27,6 +27,7 @@
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/melhora_grupos.hpp"
 
 #include <algorithm>
 #include <array>
@@ -1206,8 +1207,18 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     std::array<std::unique_ptr<Busca>, 2> buscas = {
         std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
         std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
-    if (buscas[0]->variosTipos() &&
-        melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor)) {
+    bool menor = false;
+    for (bool mais = buscas[0]->variosTipos(); mais && execucao.numeroPostos > r.limiteInferior;) {
+        mais = melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor);
+        std::vector<std::vector<int>> postos = postosDaSequencia(execucao, n);
+        if (melhorarPorGrupos(linha, execucao, cargas, postos, r.limiteInferior, monitor)) {
+            gravarPostos(postos, execucao);
+            mais = true;
+        }
+        menor = menor || mais;
+        if (monitor.interromper()) break;
+    }
+    if (menor) {
         r.postos = execucao.numeroPostos;
         r.melhorou = true;
         if (r.postos <= r.limiteInferior) {

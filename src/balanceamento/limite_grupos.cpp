@@ -17,10 +17,6 @@ void ligar(Conjunto& c, int i) {
     c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
 }
 
-void desligar(Conjunto& c, int i) {
-    c[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63));
-}
-
 // Every element of a in b.
 bool dentro(const Conjunto& a, const Conjunto& b) {
     for (std::size_t w = 0; w < 4; ++w)
@@ -46,9 +42,9 @@ std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
-std::size_t BuscaGrupo::Hash::operator()(const Conjunto& c) const {
-    std::uint64_t h = 0x9e3779b97f4a7c15u;
-    for (const std::uint64_t w : c) h = (h ^ w) * 0xff51afd7ed558ccdu;
+std::size_t BuscaGrupo::Hash::operator()(const Chave& c) const {
+    std::uint64_t h = 0x9e3779b97f4a7c15u ^ static_cast<std::uint64_t>(c.lacuna);
+    for (const std::uint64_t w : c.atribuidas) h = (h ^ w) * 0xff51afd7ed558ccdu;
     return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
@@ -80,21 +76,30 @@ BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
                 pura_[static_cast<std::size_t>(i)] = false;
 }
 
-int BuscaGrupo::minimo(int desde, std::uint64_t passos, std::uint64_t& gastos) {
+int BuscaGrupo::minimo(int desde, std::uint64_t passos, std::uint64_t& gastos, int ate) {
     passos_ = 0;
     limite_ = passos;
+    achou_ = false;
     int m = std::max(desde, n_ == 0 ? 0 : 1);
-    for (; m < n_; ++m) {
+    for (; m <= std::min(n_, ate); ++m) {
         esgotado_ = false;
-        if (cabe(Conjunto{}, m) || esgotado_) break;
+        caminho_.clear();
+        if (cabe(Conjunto{}, m, 0)) {
+            achou_ = true;
+            break;
+        }
+        if (esgotado_) break;
     }
     gastos += passos_;
-    return m;
+    return std::min(m, std::max(n_, desde));
 }
 
-// Whether what is not in `atribuidas` fits `restam` stations.
-bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam) {
-    if (atribuidas == todas_) return true;
+// Whether what is not in `atribuidas` fits `restam` stations from gap `lacuna` on.
+bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
+    if (atribuidas == todas_) {
+        solucao_ = caminho_;
+        return true;
+    }
     if (restam <= 0) return false;
     // The shares and the operations with several workers left; and of those fixed to one
     // kind, per kind, since stations of different kinds are different stations.
@@ -105,6 +110,7 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam) {
     for (int i = 0; i < n_; ++i) {
         if (tem(atribuidas, i)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        if (o.ultimaLacuna < lacuna) return false;
         peso += o.peso;
         multiplas += o.multipla ? 1 : 0;
         if (o.tipo1 != o.tipo2) continue;
@@ -118,53 +124,67 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam) {
         porTipo +=
             std::max<std::int64_t>(dividirParaCima(pesoFixo_[t], capacidade_), multiplasFixas_[t]);
     if (porTipo > restam) return false;
-    const auto lembrada = falhas_.find(atribuidas);
+    const Chave chave{atribuidas, lacuna};
+    const auto lembrada = falhas_.find(chave);
     if (lembrada != falhas_.end() && lembrada->second >= restam) return false;
     for (const int tipo : tipos_) {
-        Conjunto carga{};
-        if (carregar(atribuidas, restam, tipo, carga, 0, false, 0)) return true;
+        Carga carga;
+        carga.lacuna = lacuna;
+        if (carregar(atribuidas, restam, tipo, carga, 0)) return true;
         if (esgotado_) return false;
     }
-    int& r = falhas_[atribuidas];
+    int& r = falhas_[chave];
     r = std::max(r, restam);
     return false;
 }
 
 // The loads of a station of `tipo` that grow `carga` by operations from `de` on, each
-// tried once complete: only those to which no operation of a pure zone can be added (an
-// assignment of fewer stations, if any, has one made of such loads), and only with a
-// first operation of the kind.
-bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Conjunto& carga,
-                          std::int64_t peso, bool multipla, int de) {
+// tried once complete: only those to which no operation of a pure zone can be added
+// without moving the station to a later gap (an assignment of fewer stations, if any, has
+// one made of such loads), and only with a first operation of the kind.
+bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Carga& carga, int de) {
     if (++passos_ > limite_) {
         esgotado_ = true;
         return false;
     }
-    const Conjunto feitas = uniao(atribuidas, carga);
-    auto cabeNaCarga = [&](int i) {
+    const Conjunto feitas = uniao(atribuidas, carga.s);
+    const bool vazia = carga.s == Conjunto{};
+    auto cabeNaCarga = [&](int i, int lacuna) {
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
         return !tem(feitas, i) && (o.tipo1 == tipo || o.tipo2 == tipo) &&
-               peso + o.peso <= capacidade_ && !(multipla && o.multipla) &&
+               (vazia || carga.peso + o.peso <= capacidade_) && !(carga.multipla && o.multipla) &&
+               std::max(lacuna, o.primeiraLacuna) <= std::min(carga.prazo, o.ultimaLacuna) &&
                dentro(o.estritas, atribuidas) && dentro(o.antes, feitas);
     };
     for (int i = de; i < n_; ++i) {
-        if (!cabeNaCarga(i)) continue;
+        if (!cabeNaCarga(i, carga.lacuna)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
-        ligar(carga, i);
-        const bool achou =
-            carregar(atribuidas, restam, tipo, carga, peso + o.peso, multipla || o.multipla, i + 1);
-        desligar(carga, i);
+        const Carga antes = carga;
+        ligar(carga.s, i);
+        carga.peso += o.peso;
+        carga.multipla = carga.multipla || o.multipla;
+        carga.lacuna = std::max(carga.lacuna, o.primeiraLacuna);
+        carga.prazo = std::min(carga.prazo, o.ultimaLacuna);
+        const bool achou = carregar(atribuidas, restam, tipo, carga, i + 1);
+        carga = antes;
         if (achou) return true;
         if (esgotado_) return false;
     }
-    if (carga == Conjunto{}) return false;
+    if (vazia) return false;
     for (int i = 0; i < n_; ++i)
-        if (pura_[static_cast<std::size_t>(i)] && cabeNaCarga(i)) return false;
+        if (pura_[static_cast<std::size_t>(i)] &&
+            ops_[static_cast<std::size_t>(i)].primeiraLacuna <= carga.lacuna &&
+            cabeNaCarga(i, carga.lacuna))
+            return false;
     bool primeira = false;
     for (int i = 0; i < n_ && !primeira; ++i)
-        primeira = tem(carga, i) && ops_[static_cast<std::size_t>(i)].tipo1 == tipo &&
-                   disjuntos(ops_[static_cast<std::size_t>(i)].antes, carga);
-    return primeira && cabe(feitas, restam - 1);
+        primeira = tem(carga.s, i) && ops_[static_cast<std::size_t>(i)].tipo1 == tipo &&
+                   disjuntos(ops_[static_cast<std::size_t>(i)].antes, carga.s);
+    if (!primeira) return false;
+    caminho_.push_back({carga.s, tipo, carga.lacuna});
+    const bool achou = cabe(feitas, restam - 1, carga.lacuna);
+    caminho_.pop_back();
+    return achou;
 }
 
 } // namespace korventa

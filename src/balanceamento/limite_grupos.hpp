@@ -7,10 +7,18 @@
 // or a later one, and in a later one when an operation of another group lies between them
 // (that operation's station comes between theirs). The search here finds that fewest
 // number, or, stopped by its budget, the most it has proven.
+//
+// The same search places a group's operations among the other stations of an assignment
+// (the gaps between them, 0 before the first, M after the last of M): each operation
+// within the gaps its predecessors and successors outside the group leave it, a station
+// in the earliest gap its operations allow, never before the station ahead of it. There
+// the loads are taken to fit whatever their order (see CargasInteiras), so that the
+// stations found are stations of the line.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -31,19 +39,50 @@ public:
         bool multipla = false;
         Conjunto antes{};    // the group's operations before it, transitively
         Conjunto estritas{}; // those of them that must be in an earlier station
+        int primeiraLacuna = 0;
+        int ultimaLacuna = std::numeric_limits<int>::max();
+    };
+    struct Posto {
+        Conjunto operacoes{};
+        int tipo = 0;
+        int lacuna = 0;
     };
 
+    // A load of several operations holds at most `capacidade`; one operation alone is a
+    // station whatever its share.
     BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade);
 
     // The fewest stations, searched from `desde` (a number already known not to be too
-    // few) up, for at most `passos` steps (loads extended); the count of steps taken is
-    // added to `gastos`. Stopped by the budget it gives the most it proved.
-    int minimo(int desde, std::uint64_t passos, std::uint64_t& gastos);
+    // few) up to `ate`, for at most `passos` steps (loads extended); the count of steps
+    // taken is added to `gastos`. Stopped by the budget, or with no assignment of `ate`
+    // stations, it gives the most it proved; achou() tells whether it found one.
+    int minimo(int desde, std::uint64_t passos, std::uint64_t& gastos,
+               int ate = std::numeric_limits<int>::max());
+    bool achou() const { return achou_; }
+    // The stations found, in their order.
+    const std::vector<Posto>& solucao() const { return solucao_; }
 
 private:
-    bool cabe(const Conjunto& atribuidas, int restam);
-    bool carregar(const Conjunto& atribuidas, int restam, int tipo, Conjunto& carga,
-                  std::int64_t peso, bool multipla, int de);
+    struct Chave {
+        Conjunto atribuidas;
+        int lacuna;
+        bool operator==(const Chave&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Chave& c) const;
+    };
+    bool cabe(const Conjunto& atribuidas, int restam, int lacuna);
+    // The load so far: its shares, whether it has an operation with several workers, its
+    // gap (the latest its operations' first gaps and the gap before allow) and the earliest
+    // of its operations' last gaps.
+    struct Carga {
+        Conjunto s{};
+        std::int64_t peso = 0;
+        bool multipla = false;
+        int lacuna = 0;
+        int prazo = std::numeric_limits<int>::max();
+    };
+    bool carregar(const Conjunto& atribuidas, int restam, int tipo, Carga& carga, int de);
 
     int n_ = 0;
     std::int64_t capacidade_ = 1;
@@ -56,10 +95,9 @@ private:
     Conjunto todas_{};
     std::uint64_t passos_ = 0, limite_ = 0;
     bool esgotado_ = false;
-    struct Hash {
-        std::size_t operator()(const Conjunto& c) const;
-    };
-    std::unordered_map<Conjunto, int, Hash> falhas_; // not finished with so many stations
+    bool achou_ = false;
+    std::vector<Posto> caminho_, solucao_;
+    std::unordered_map<Chave, int, Hash> falhas_; // not finished with so many stations
 };
 
 } // namespace korventa

@@ -55,6 +55,18 @@ public:
 
     int numTipos() const { return numTipos_; }
 
+    // As prepared: an operation's kinds (the alternative one only where it may be taken),
+    // its group, what comes before and after it, transitively, and an order of the
+    // operations with every predecessor first.
+    const Operacao& operacao(int i) const { return ops_[static_cast<std::size_t>(i)]; }
+    int numGrupos() const { return numGrupos_; }
+    int grupo(int i) const {
+        return grupoDoTipo_[static_cast<std::size_t>(ops_[static_cast<std::size_t>(i)].tipo1)];
+    }
+    const Conjunto& antes(int i) const { return antes_[static_cast<std::size_t>(i)]; }
+    const Conjunto& depois(int i) const { return depois_[static_cast<std::size_t>(i)]; }
+    const std::vector<int>& ordem() const { return ordem_; }
+
 private:
     // calcular, with the stations each group needs, by group number, and the way the
     // groups' counts make the whole.

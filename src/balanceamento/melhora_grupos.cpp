@@ -1,0 +1,186 @@
+#include "balanceamento/melhora_grupos.hpp"
+
+#include "balanceamento/limite_grupos.hpp"
+#include "balanceamento/limite_tipos.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace korventa {
+
+namespace {
+
+using Conjunto = LimiteTipos::Conjunto;
+
+bool tem(const Conjunto& c, int i) {
+    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
+}
+
+void ligar(Conjunto& c, int i) {
+    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
+}
+
+template <typename F> void paraCada(const Conjunto& c, F&& f) {
+    for (std::size_t k = 0; k < 4; ++k)
+        for (std::uint64_t x = c[k]; x != 0; x &= x - 1)
+            f(static_cast<int>(64 * k) + std::countr_zero(x));
+}
+
+// The largest group placed anew, and the steps its search may take.
+constexpr int maxOperacoesGrupo = 60;
+constexpr std::uint64_t passosPorGrupo = 100000;
+
+} // namespace
+
+bool melhorarPorGrupos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                       const CargasInteiras& cargas, std::vector<std::vector<int>>& postos,
+                       int limiteInferior, MonitorExato& monitor) {
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    // A load of several operations placed here must fit whatever its order.
+    const std::int64_t certo = cargas.capacidade - cargas.folga;
+    if (n == 0 || certo <= 0) return false;
+    std::vector<Conjunto> pred(static_cast<std::size_t>(n));
+    for (int op = 1; op <= n; ++op) {
+        const Operacao& o = linha.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n) ligar(pred[static_cast<std::size_t>(op - 1)], p - 1);
+        }
+    }
+    LimiteTipos tipos;
+    tipos.preparar(tiposDasOperacoes(linha, execucao, cargas.peso.data()), pred, certo);
+    if (tipos.numGrupos() < 2) return false;
+
+    bool melhorou = false;
+    for (bool achou = true; achou;) {
+        achou = false;
+        for (int g = 0; g < tipos.numGrupos(); ++g) {
+            if (static_cast<int>(postos.size()) <= limiteInferior || monitor.interromper())
+                return melhorou;
+            // The group's stations and the others, these numbered from 1 in their order.
+            std::vector<int> posto(static_cast<std::size_t>(n), -1);
+            for (std::size_t s = 0; s < postos.size(); ++s)
+                for (const int op : postos[s])
+                    if (op >= 1 && op <= n)
+                        posto[static_cast<std::size_t>(op - 1)] = static_cast<int>(s);
+            std::vector<int> outros;
+            std::vector<int> numeroOutro(postos.size(), 0);
+            int doGrupo = 0;
+            for (std::size_t s = 0; s < postos.size(); ++s) {
+                if (!postos[s].empty() && tipos.grupo(postos[s].front() - 1) == g) {
+                    ++doGrupo;
+                } else {
+                    outros.push_back(static_cast<int>(s));
+                    numeroOutro[s] = static_cast<int>(outros.size());
+                }
+            }
+            if (doGrupo < 2) continue;
+            std::vector<int> membros;
+            Conjunto grupo{};
+            std::vector<int> numero(static_cast<std::size_t>(n), -1);
+            for (const int i : tipos.ordem())
+                if (tipos.grupo(i) == g) {
+                    numero[static_cast<std::size_t>(i)] = static_cast<int>(membros.size());
+                    membros.push_back(i);
+                    ligar(grupo, i);
+                }
+            if (membros.size() > static_cast<std::size_t>(maxOperacoesGrupo)) continue;
+
+            // Each operation between the last other station holding something before it and
+            // the first holding something after it.
+            const int lacunas = static_cast<int>(outros.size());
+            std::vector<BuscaGrupo::Operacao> ops(membros.size());
+            bool completo = true;
+            for (std::size_t j = 0; j < membros.size(); ++j) {
+                const int i = membros[j];
+                const LimiteTipos::Operacao& o = tipos.operacao(i);
+                BuscaGrupo::Operacao& d = ops[j];
+                d.tipo1 = o.tipo1;
+                d.tipo2 = o.tipo2;
+                d.peso = cargas.peso[static_cast<std::size_t>(i + 1)];
+                d.multipla = o.multipla;
+                d.ultimaLacuna = lacunas;
+                const Conjunto& antes = tipos.antes(i);
+                paraCada(antes, [&](int a) {
+                    if (a >= n) return;
+                    if (!tem(grupo, a)) {
+                        const int s = posto[static_cast<std::size_t>(a)];
+                        if (s < 0)
+                            completo = false;
+                        else
+                            d.primeiraLacuna = std::max(d.primeiraLacuna,
+                                                        numeroOutro[static_cast<std::size_t>(s)]);
+                        return;
+                    }
+                    const int x = numero[static_cast<std::size_t>(a)];
+                    ligar(d.antes, x);
+                    const Conjunto& depois = tipos.depois(a);
+                    for (std::size_t w = 0; w < 4; ++w)
+                        if ((depois[w] & antes[w] & ~grupo[w]) != 0) {
+                            ligar(d.estritas, x);
+                            break;
+                        }
+                });
+                paraCada(tipos.depois(i), [&](int b) {
+                    if (b >= n || tem(grupo, b)) return;
+                    const int s = posto[static_cast<std::size_t>(b)];
+                    if (s < 0)
+                        completo = false;
+                    else
+                        d.ultimaLacuna =
+                            std::min(d.ultimaLacuna, numeroOutro[static_cast<std::size_t>(s)] - 1);
+                });
+            }
+            if (!completo) return melhorou; // not an assignment of every operation
+
+            BuscaGrupo busca(std::move(ops), certo);
+            std::uint64_t gastos = 0;
+            busca.minimo(doGrupo - 1, passosPorGrupo, gastos, doGrupo - 1);
+            if (!busca.achou()) continue;
+
+            // The group's new stations into their gaps, each its first operation (of the
+            // station's kind, nothing of the station before it) first, then the others
+            // after their predecessors.
+            std::vector<std::vector<int>> novos;
+            const std::vector<BuscaGrupo::Posto>& solucao = busca.solucao();
+            std::size_t k = 0;
+            for (int q = 0; q <= lacunas; ++q) {
+                for (; k < solucao.size() && solucao[k].lacuna == q; ++k) {
+                    const BuscaGrupo::Posto& p = solucao[k];
+                    int primeira = -1;
+                    for (std::size_t j = 0; j < membros.size() && primeira < 0; ++j) {
+                        if (!tem(p.operacoes, static_cast<int>(j)) ||
+                            tipos.operacao(membros[j]).tipo1 != p.tipo)
+                            continue;
+                        bool livre = true;
+                        paraCada(tipos.antes(membros[j]), [&](int a) {
+                            if (a < n && tem(grupo, a) &&
+                                tem(p.operacoes, numero[static_cast<std::size_t>(a)]))
+                                livre = false;
+                        });
+                        if (livre) primeira = static_cast<int>(j);
+                    }
+                    std::vector<int> ordem;
+                    if (primeira >= 0)
+                        ordem.push_back(membros[static_cast<std::size_t>(primeira)] + 1);
+                    for (std::size_t j = 0; j < membros.size(); ++j)
+                        if (static_cast<int>(j) != primeira &&
+                            tem(p.operacoes, static_cast<int>(j)))
+                            ordem.push_back(membros[j] + 1);
+                    novos.push_back(std::move(ordem));
+                }
+                if (q < lacunas)
+                    novos.push_back(
+                        postos[static_cast<std::size_t>(outros[static_cast<std::size_t>(q)])]);
+            }
+            if (k != solucao.size()) continue;
+            postos = std::move(novos);
+            melhorou = true;
+            achou = true;
+        }
+    }
+    return melhorou;
+}
+
+} // namespace korventa
