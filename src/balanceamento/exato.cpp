@@ -1071,24 +1071,6 @@ std::vector<int> Busca::ordenar(const PostoAchado& p) {
     return ordem;
 }
 
-// Stations, each its operations in an order the rules allow, into the run's best
-// sequence, with the count and the largest load but the last as the run gives them.
-void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao) {
-    SequenciaPostos& seq = execucao.sequencias[execucao.indiceMelhor];
-    int j = 0;
-    Real48 maior;
-    for (std::size_t p = 0; p < postos.size(); ++p) {
-        Real48 carga;
-        for (const int op : postos[p]) {
-            seq[++j] = {static_cast<std::uint8_t>(p + 1), static_cast<std::uint8_t>(op)};
-            carga = carga + execucao.divisao[op].carga;
-        }
-        if (p + 1 < postos.size() && carga > maior) maior = carga;
-    }
-    execucao.numeroPostos = static_cast<std::uint8_t>(postos.size());
-    execucao.maiorCargaMelhor = maior;
-}
-
 // The assignment found, into the run's best sequence.
 void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
     std::vector<PostoAchado> postos = busca.solucao();
@@ -1096,18 +1078,6 @@ void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
     std::vector<std::vector<int>> ordens;
     for (const PostoAchado& p : postos) ordens.push_back(busca.ordenar(p));
     gravarPostos(ordens, execucao);
-}
-
-// The best sequence's stations, each its operations in the sequence's order.
-std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n) {
-    std::vector<std::vector<int>> postos(execucao.numeroPostos);
-    const SequenciaPostos& seq = execucao.melhorSequencia();
-    for (int j = 1; j <= n; ++j) {
-        const int p = seq[j].posto;
-        if (p >= 1 && p <= static_cast<int>(postos.size()))
-            postos[static_cast<std::size_t>(p - 1)].push_back(seq[j].operacao);
-    }
-    return postos;
 }
 
 // Fewer stations, window by window: the operations of some consecutive stations, with
@@ -1181,6 +1151,33 @@ bool melhorarPorJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execu
 }
 
 } // namespace
+
+void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao) {
+    SequenciaPostos& seq = execucao.sequencias[execucao.indiceMelhor];
+    int j = 0;
+    Real48 maior;
+    for (std::size_t p = 0; p < postos.size(); ++p) {
+        Real48 carga;
+        for (const int op : postos[p]) {
+            seq[++j] = {static_cast<std::uint8_t>(p + 1), static_cast<std::uint8_t>(op)};
+            carga = carga + execucao.divisao[op].carga;
+        }
+        if (p + 1 < postos.size() && carga > maior) maior = carga;
+    }
+    execucao.numeroPostos = static_cast<std::uint8_t>(postos.size());
+    execucao.maiorCargaMelhor = maior;
+}
+
+std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n) {
+    std::vector<std::vector<int>> postos(execucao.numeroPostos);
+    const SequenciaPostos& seq = execucao.melhorSequencia();
+    for (int j = 1; j <= n; ++j) {
+        const int p = seq[j].posto;
+        if (p >= 1 && p <= static_cast<int>(postos.size()))
+            postos[static_cast<std::size_t>(p - 1)].push_back(seq[j].operacao);
+    }
+    return postos;
+}
 
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor) {

@@ -15,6 +15,7 @@
 #include "linha/registros.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace korventa {
 
@@ -50,5 +51,12 @@ struct ResultadoExato {
 // would have.
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor);
+
+// Stations, each its operations (by number) in an order the rules allow, into the run's
+// best sequence, with the count and the largest load but the last as the run gives them.
+void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao);
+// The best sequence's stations, each its operations in the sequence's order, for
+// operations 1..n.
+std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n);
 
 } // namespace korventa

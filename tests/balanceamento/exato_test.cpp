@@ -9,6 +9,7 @@
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
+#include "balanceamento/melhora_grupos.hpp"
 #include "balanceamento/postos_teste.hpp"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,46 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
         }
     }
     EXPECT_GT(melhorados, 0);
+}
+
+// A group's stations placed anew among the others, from the heuristic's stations of
+// longer lines of many kinds: every station written keeps the rules, never more of them,
+// a call on its own result finds nothing more, and some lines are shortened.
+TEST(ExatoGrupos, GrupoPostoDeNovoEntreOsOutros) {
+    teste::PerfilLinha perfil;
+    perfil.minOperacoes = 40;
+    perfil.maxOperacoes = 90;
+    perfil.classes = {"P", "D", "E"};
+    perfil.numZonas = 3;
+    perfil.alternativa = 0.3;
+    perfil.longa = 0.05;
+    perfil.densidade = 0.06;
+    perfil.fracaoCiclo = 0.3;
+    std::mt19937 rng(73);
+    int encurtadas = 0;
+    for (int caso = 0; caso < 12; ++caso) {
+        teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
+        SCOPED_TRACE("case " + std::to_string(caso));
+        auto e = std::make_unique<ExecucaoBalanceamento>();
+        MonitorSilencioso silencioso;
+        if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
+            ResultadoExecucao::concluida)
+            continue;
+        CargasInteiras cargas;
+        ASSERT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+        const int antes = e->numeroPostos;
+        std::vector<std::vector<int>> postos = postosDaSequencia(*e, g.linha.numOperacoes);
+        SemLimite monitor;
+        const bool menos = melhorarPorGrupos(g.linha, *e, cargas, postos, 1, monitor);
+        EXPECT_EQ(menos, static_cast<int>(postos.size()) < antes);
+        EXPECT_LE(static_cast<int>(postos.size()), antes);
+        gravarPostos(postos, *e);
+        EXPECT_EQ(teste::verificarPostos(g.linha, *e), "");
+        EXPECT_FALSE(melhorarPorGrupos(g.linha, *e, cargas, postos, 1, monitor));
+        EXPECT_GE(static_cast<int>(postos.size()), calcularLimiteInferior(g.linha, *e).valor);
+        encurtadas += menos ? 1 : 0;
+    }
+    EXPECT_GT(encurtadas, 0);
 }
 
 // ---------------------------------------------------------------------------------------
