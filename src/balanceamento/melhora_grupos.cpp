@@ -27,8 +27,9 @@ template <typename F> void paraCada(const Conjunto& c, F&& f) {
             f(static_cast<int>(64 * k) + std::countr_zero(x));
 }
 
-// The largest group placed anew, and the steps its search may take.
-constexpr int maxOperacoesGrupo = 60;
+// The largest group placed anew (any: the budget bounds the search), and the steps its
+// search may take.
+constexpr int maxOperacoesGrupo = 225;
 constexpr std::uint64_t passosPorGrupo = 100000;
 
 } // namespace
