@@ -1112,67 +1112,306 @@ std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& exe
 // Fewer stations, window by window: the operations of some consecutive stations, with
 // everything before them placed and everything after them to come, make a line of their
 // own, which a short search may put into fewer stations; the whole is then shorter by as
-// many. Windows of several sizes, each pass over the whole sequence, until a pass finds
-// nothing, the bound is reached or the monitor stops it. True when the best sequence was
-// shortened.
-bool melhorarPorJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                        int limiteInferior, MonitorExato& monitor) {
-    const int n = linha.numOperacoes;
-    std::vector<std::vector<int>> postos = postosDaSequencia(execucao, n);
-    auto sub = std::make_unique<LinhaMontagem>();
-    auto subExecucao = std::make_unique<ExecucaoBalanceamento>();
-    subExecucao->tempoCiclo = execucao.tempoCiclo;
-    std::array<int, maxOperacoes + 1> numeroNaJanela{};
+// many.
+class Janelas {
+public:
+    Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor)
+        : linha_(linha), execucao_(execucao), monitor_(monitor),
+          postos_(postosDaSequencia(execucao, linha.numOperacoes)),
+          sub_(std::make_unique<LinhaMontagem>()),
+          subExecucao_(std::make_unique<ExecucaoBalanceamento>()) {
+        subExecucao_->tempoCiclo = execucao.tempoCiclo;
+        const int n = linha.numOperacoes;
+        sucessores_.resize(static_cast<std::size_t>(n + 1));
+        for (int op = 1; op <= n; ++op) {
+            const Operacao& o = linha.operacoes[op];
+            for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+                const int p = o.precedencias[k];
+                if (p >= 1 && p <= n) sucessores_[static_cast<std::size_t>(p)].push_back(op);
+            }
+        }
+    }
+    enum class Saida { menos, nada, parou };
+    // Stations inicio .. inicio + largura - 1 in fewer, searched from the start of the
+    // window or from its end, within so many nodes.
+    Saida tentar(std::size_t inicio, int largura, std::uint64_t orcamento, bool reverso);
+    int postos() const { return static_cast<int>(postos_.size()); }
+    // Stations emptied by moving their operations, one at a time, into other stations
+    // that the rules allow; each move keeps the whole assignment valid. True when a
+    // station went.
+    bool esvaziar();
+
+private:
+    // The operations of a station in an order the rules allow (the order given kept where
+    // it can be), or false.
+    bool ordenarPosto(std::vector<int>& ops) const;
+    bool esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s) const;
+    bool concentrar();
+    std::size_t destino(const std::vector<std::vector<int>>& postos,
+                        const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
+                        std::vector<int>& ordem, std::vector<int>& resto) const;
+    Real48 carga(const std::vector<int>& ops) const;
+    std::vector<std::size_t> estacoes(const std::vector<std::vector<int>>& postos) const;
+    std::vector<std::size_t> porCarga() const;
+    std::vector<std::vector<int>> sucessores_;
+
+    const LinhaMontagem& linha_;
+    ExecucaoBalanceamento& execucao_;
+    MonitorExato& monitor_;
+    std::vector<std::vector<int>> postos_;
+    std::unique_ptr<LinhaMontagem> sub_;
+    std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
+    std::array<int, maxOperacoes + 1> numeroNaJanela_{};
+};
+
+Janelas::Saida Janelas::tentar(std::size_t inicio, int largura, std::uint64_t orcamento,
+                               bool reverso) {
+    const int n = linha_.numOperacoes;
+    // The window's operations, numbered from 1 in the line's order.
+    std::vector<int> ops;
+    for (int p = 0; p < largura; ++p)
+        for (const int op : postos_[inicio + static_cast<std::size_t>(p)]) ops.push_back(op);
+    std::sort(ops.begin(), ops.end());
+    numeroNaJanela_.fill(0);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        numeroNaJanela_[static_cast<std::size_t>(ops[i])] = static_cast<int>(i + 1);
+    sub_->numOperacoes = static_cast<std::uint8_t>(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const Operacao& o = linha_.operacoes[ops[i]];
+        Operacao& d = sub_->operacoes[i + 1];
+        d = o;
+        d.numPrecedencias = 0;
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n && numeroNaJanela_[static_cast<std::size_t>(p)] > 0)
+                d.precedencias[++d.numPrecedencias] =
+                    static_cast<std::uint8_t>(numeroNaJanela_[static_cast<std::size_t>(p)]);
+        }
+        subExecucao_->divisao[i + 1] = execucao_.divisao[ops[i]];
+    }
+    CargasInteiras cargas;
+    if (!converterCargas(*subExecucao_, sub_->numOperacoes, cargas)) return Saida::nada;
+    Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_);
+    if (busca.procurar(largura - 1, orcamento) != Desfecho::achou)
+        return busca.interrompida() ? Saida::parou : Saida::nada;
+    std::vector<PostoAchado> achados = busca.solucao();
+    if (reverso) std::reverse(achados.begin(), achados.end());
+    std::vector<std::vector<int>> novos;
+    for (const PostoAchado& p : achados) {
+        std::vector<int> ordem = busca.ordenar(p);
+        for (int& op : ordem) op = ops[static_cast<std::size_t>(op - 1)];
+        novos.push_back(std::move(ordem));
+    }
+    const auto de = postos_.begin() + static_cast<std::ptrdiff_t>(inicio);
+    postos_.erase(de, de + largura);
+    postos_.insert(postos_.begin() + static_cast<std::ptrdiff_t>(inicio), novos.begin(),
+                   novos.end());
+    gravarPostos(postos_, execucao_);
+    return Saida::menos;
+}
+
+bool Janelas::ordenarPosto(std::vector<int>& ops) const {
+    const int n = linha_.numOperacoes;
+    auto naEstacao = [&](int p) { return std::find(ops.begin(), ops.end(), p) != ops.end(); };
+    auto antesDe = [&](int op, auto&& f) {
+        const Operacao& o = linha_.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n) f(p);
+        }
+    };
+    int multiplas = 0;
+    for (const int op : ops) multiplas += execucao_.divisao[op].operadores > 1 ? 1 : 0;
+    if (multiplas > 1) return false;
+    for (const int primeira : ops) {
+        const std::uint8_t zona = linha_.operacoes[primeira].zona;
+        bool serve = true;
+        for (const int op : ops) {
+            const Operacao& o = linha_.operacoes[op];
+            serve = serve && (o.zona == zona || o.zonaAlternativa == zona) &&
+                    o.classe == linha_.operacoes[primeira].classe;
+        }
+        antesDe(primeira, [&](int p) { serve = serve && !naEstacao(p); });
+        if (!serve) continue;
+        // The others after their predecessors, each as early as the order given allows.
+        std::vector<int> ordem = {primeira};
+        while (ordem.size() < ops.size()) {
+            bool posta = false;
+            for (const int op : ops) {
+                if (std::find(ordem.begin(), ordem.end(), op) != ordem.end()) continue;
+                bool pronta = true;
+                antesDe(op, [&](int p) {
+                    pronta = pronta && (!naEstacao(p) ||
+                                        std::find(ordem.begin(), ordem.end(), p) != ordem.end());
+                });
+                if (!pronta) continue;
+                ordem.push_back(op);
+                posta = true;
+                break;
+            }
+            if (!posta) return false; // a cycle among them
+        }
+        Real48 carga = execucao_.divisao[primeira].carga;
+        bool cabe = true;
+        for (std::size_t i = 1; i < ordem.size() && cabe; ++i) {
+            carga = carga + execucao_.divisao[ordem[i]].carga;
+            cabe = carga <= execucao_.tempoCiclo;
+        }
+        if (!cabe) continue;
+        ops = std::move(ordem);
+        return true;
+    }
+    return false;
+}
+
+// Where operation i of station s may go: the station, of its class, between its
+// predecessors and its successors, that it leaves the most loaded, with that station's
+// operations and those left in s in orders the rules allow; postos.size() when none.
+std::size_t Janelas::destino(const std::vector<std::vector<int>>& postos,
+                             const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
+                             std::vector<int>& ordem, std::vector<int>& resto) const {
+    const int n = linha_.numOperacoes;
+    const int op = postos[s][i];
+    const Operacao& o = linha_.operacoes[op];
+    std::size_t de = 0, ate = postos.size() - 1;
+    for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+        const int p = o.precedencias[k];
+        if (p >= 1 && p <= n) de = std::max(de, estacao[static_cast<std::size_t>(p)]);
+    }
+    for (const int x : sucessores_[static_cast<std::size_t>(op)])
+        ate = std::min(ate, estacao[static_cast<std::size_t>(x)]);
+    resto = postos[s];
+    resto.erase(resto.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!resto.empty() && !ordenarPosto(resto)) return postos.size();
+    std::size_t melhor = postos.size();
+    Real48 melhorCarga;
+    for (std::size_t t = de; t <= ate; ++t) {
+        if (t == s || !(linha_.operacoes[postos[t].front()].classe == o.classe)) continue;
+        std::vector<int> com = postos[t];
+        com.push_back(op);
+        if (!ordenarPosto(com)) continue;
+        const Real48 c = carga(com);
+        if (melhor == postos.size() || c > melhorCarga) {
+            melhor = t;
+            ordem = std::move(com);
+            melhorCarga = c;
+        }
+    }
+    return melhor;
+}
+
+Real48 Janelas::carga(const std::vector<int>& ops) const {
+    Real48 c;
+    for (const int op : ops) c = c + execucao_.divisao[op].carga;
+    return c;
+}
+
+std::vector<std::size_t> Janelas::estacoes(const std::vector<std::vector<int>>& postos) const {
+    std::vector<std::size_t> estacao(static_cast<std::size_t>(linha_.numOperacoes + 1), 0);
+    for (std::size_t p = 0; p < postos.size(); ++p)
+        for (const int op : postos[p]) estacao[static_cast<std::size_t>(op)] = p;
+    return estacao;
+}
+
+// Station s emptied, its operations moved one by one, as long as one of them can go.
+bool Janelas::esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s) const {
+    std::vector<std::size_t> estacao = estacoes(postos);
+    std::vector<int> ordem, resto;
+    for (bool moveu = true; moveu && !postos[s].empty();) {
+        moveu = false;
+        for (std::size_t i = 0; i < postos[s].size() && !moveu; ++i) {
+            const int op = postos[s][i];
+            const std::size_t t = destino(postos, estacao, s, i, ordem, resto);
+            if (t == postos.size()) continue;
+            postos[t] = std::move(ordem);
+            postos[s] = std::move(resto);
+            estacao[static_cast<std::size_t>(op)] = t;
+            moveu = true;
+        }
+    }
+    return postos[s].empty();
+}
+
+// One operation moved from a lighter station into one that it leaves more loaded than the
+// one it left: the sum of the squared loads grows, the idle time gathers in fewer stations.
+bool Janelas::concentrar() {
+    const std::vector<std::size_t> estacao = estacoes(postos_);
+    std::vector<int> ordem, resto;
+    for (const std::size_t s : porCarga()) {
+        const Real48 deS = carga(postos_[s]);
+        for (std::size_t i = 0; i < postos_[s].size(); ++i) {
+            const int op = postos_[s][i];
+            const std::size_t t = destino(postos_, estacao, s, i, ordem, resto);
+            if (t == postos_.size() || !(carga(ordem) > deS)) continue;
+            postos_[t] = std::move(ordem);
+            postos_[s] = std::move(resto);
+            (void)op;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::size_t> Janelas::porCarga() const {
+    std::vector<std::size_t> ordem(postos_.size());
+    std::vector<Real48> cargas(postos_.size());
+    for (std::size_t p = 0; p < postos_.size(); ++p) {
+        ordem[p] = p;
+        cargas[p] = carga(postos_[p]);
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](std::size_t a, std::size_t b) { return cargas[a] < cargas[b]; });
+    return ordem;
+}
+
+bool Janelas::esvaziar() {
+    bool algum = false;
+    bool moveu = false;
+    for (int movimentos = 0; postos_.size() > 1;) {
+        bool achou = false;
+        for (const std::size_t s : porCarga()) {
+            std::vector<std::vector<int>> tentativa = postos_;
+            if (!esvaziarPosto(tentativa, s)) continue;
+            tentativa.erase(tentativa.begin() + static_cast<std::ptrdiff_t>(s));
+            postos_ = std::move(tentativa);
+            algum = achou = true;
+            break;
+        }
+        if (achou) continue;
+        if (movimentos >= 4 * linha_.numOperacoes || !concentrar()) break;
+        ++movimentos;
+        moveu = true;
+    }
+    if (algum || moveu) gravarPostos(postos_, execucao_);
+    return algum;
+}
+
+// Windows of several sizes, each pass over the whole sequence, until a pass finds nothing,
+// the bound is reached or the monitor stops it. True when the best sequence was shortened.
+bool melhorarPorJanelas(Janelas& janelas, int limiteInferior, std::uint64_t orcamento, int rodada,
+                        MonitorExato& monitor, bool& parou) {
     bool melhorou = false;
     for (bool achou = true; achou;) {
-        achou = false;
+        achou = janelas.esvaziar();
+        melhorou = melhorou || achou;
         for (const int largura : {6, 10, 16, 24, 32, 48}) {
-            for (std::size_t inicio = 0;
-                 inicio + static_cast<std::size_t>(largura) <= postos.size() &&
-                 static_cast<int>(postos.size()) > limiteInferior;
-                 inicio += static_cast<std::size_t>(largura / 2)) {
-                if (monitor.interromper()) return melhorou;
-                // The window's operations, numbered from 1 in the line's order.
-                std::vector<int> ops;
-                for (int p = 0; p < largura; ++p)
-                    for (const int op : postos[inicio + static_cast<std::size_t>(p)])
-                        ops.push_back(op);
-                std::sort(ops.begin(), ops.end());
-                numeroNaJanela.fill(0);
-                for (std::size_t i = 0; i < ops.size(); ++i)
-                    numeroNaJanela[static_cast<std::size_t>(ops[i])] = static_cast<int>(i + 1);
-                sub->numOperacoes = static_cast<std::uint8_t>(ops.size());
-                for (std::size_t i = 0; i < ops.size(); ++i) {
-                    const Operacao& o = linha.operacoes[ops[i]];
-                    Operacao& d = sub->operacoes[i + 1];
-                    d = o;
-                    d.numPrecedencias = 0;
-                    for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-                        const int p = o.precedencias[k];
-                        if (p >= 1 && p <= n && numeroNaJanela[static_cast<std::size_t>(p)] > 0)
-                            d.precedencias[++d.numPrecedencias] = static_cast<std::uint8_t>(
-                                numeroNaJanela[static_cast<std::size_t>(p)]);
-                    }
-                    subExecucao->divisao[i + 1] = execucao.divisao[ops[i]];
+            const auto passo = static_cast<std::size_t>(largura / 2);
+            const std::size_t desvio = (static_cast<std::size_t>(rodada) * (passo / 2 + 1)) % passo;
+            for (std::size_t inicio = desvio; inicio + static_cast<std::size_t>(largura) <=
+                                                  static_cast<std::size_t>(janelas.postos()) &&
+                                              janelas.postos() > limiteInferior;
+                 inicio += passo) {
+                if (monitor.interromper()) {
+                    parou = true;
+                    return melhorou;
                 }
-                CargasInteiras cargas;
-                if (!converterCargas(*subExecucao, sub->numOperacoes, cargas)) continue;
-                Busca busca(*sub, *subExecucao, cargas, false, monitor);
-                if (busca.procurar(largura - 1, 20000) != Desfecho::achou) continue;
-                if (busca.interrompida()) return melhorou;
-                std::vector<std::vector<int>> novos;
-                for (const PostoAchado& p : busca.solucao()) {
-                    std::vector<int> ordem = busca.ordenar(p);
-                    for (int& op : ordem) op = ops[static_cast<std::size_t>(op - 1)];
-                    novos.push_back(std::move(ordem));
+                const Janelas::Saida d =
+                    janelas.tentar(inicio, largura, orcamento, rodada % 2 == 1);
+                if (d == Janelas::Saida::parou) {
+                    parou = true;
+                    return melhorou;
                 }
-                postos.erase(postos.begin() + static_cast<std::ptrdiff_t>(inicio),
-                             postos.begin() + static_cast<std::ptrdiff_t>(inicio) + largura);
-                postos.insert(postos.begin() + static_cast<std::ptrdiff_t>(inicio), novos.begin(),
-                              novos.end());
-                gravarPostos(postos, execucao);
-                melhorou = true;
-                achou = true;
+                if (d == Janelas::Saida::menos) melhorou = achou = true;
             }
         }
     }
@@ -1206,13 +1445,19 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     std::array<std::unique_ptr<Busca>, 2> buscas = {
         std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
         std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
-    if (buscas[0]->variosTipos() &&
-        melhorarPorJanelas(linha, execucao, r.limiteInferior, monitor)) {
-        r.postos = execucao.numeroPostos;
-        r.melhorou = true;
-        if (r.postos <= r.limiteInferior) {
-            r.limiteInferior = r.postos;
-            return r;
+    if (buscas[0]->variosTipos()) {
+        Janelas janelas(linha, execucao, monitor);
+        bool parouJ = false;
+        for (int rodada = 0; rodada < 12 && !parouJ; ++rodada) {
+            if (melhorarPorJanelas(janelas, r.limiteInferior, std::uint64_t{20000} << rodada,
+                                   rodada, monitor, parouJ)) {
+                r.postos = execucao.numeroPostos;
+                r.melhorou = true;
+                if (r.postos <= r.limiteInferior) {
+                    r.limiteInferior = r.postos;
+                    return r;
+                }
+            }
         }
     }
 
