@@ -34,6 +34,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korventa {
@@ -1109,36 +1110,31 @@ std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& exe
     return postos;
 }
 
-// Fewer stations, window by window: the operations of some consecutive stations, with
-// everything before them placed and everything after them to come, make a line of their
-// own, which a short search may put into fewer stations; the whole is then shorter by as
-// many.
+// Fewer stations from the heuristic's, by two means that keep every station valid at every
+// step. Windows: the operations of some consecutive stations, with everything before them
+// placed and everything after them to come, make a line of their own, which a short search
+// may put into fewer stations; the whole is then shorter by as many. Moves: an operation
+// goes, alone or in exchange for a lighter one of its class, from a lighter station into
+// another that its predecessors and successors allow and that it leaves more loaded than
+// the station it left was, so that idle time gathers into a few stations until one of
+// them can be emptied; a station is emptied when each of its operations can go elsewhere,
+// if need be once an operation of the station it goes to has gone to a third. Stations of
+// classes or zones far apart on the line are merged so, where no window reaches. The run's
+// best sequence is written each time the count falls.
 class Janelas {
 public:
-    Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor)
-        : linha_(linha), execucao_(execucao), monitor_(monitor),
-          postos_(postosDaSequencia(execucao, linha.numOperacoes)),
-          sub_(std::make_unique<LinhaMontagem>()),
-          subExecucao_(std::make_unique<ExecucaoBalanceamento>()) {
-        subExecucao_->tempoCiclo = execucao.tempoCiclo;
-        const int n = linha.numOperacoes;
-        sucessores_.resize(static_cast<std::size_t>(n + 1));
-        for (int op = 1; op <= n; ++op) {
-            const Operacao& o = linha.operacoes[op];
-            for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-                const int p = o.precedencias[k];
-                if (p >= 1 && p <= n) sucessores_[static_cast<std::size_t>(p)].push_back(op);
-            }
-        }
-    }
+    Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor);
     enum class Saida { menos, nada, parou };
-    // Stations inicio .. inicio + largura - 1 in fewer, searched from the start of the
-    // window or from its end, within so many nodes.
-    Saida tentar(std::size_t inicio, int largura, std::uint64_t orcamento, bool reverso);
+    // Stations inicio .. inicio + largura - 1 in fewer (or, with mesmos, in as many, the
+    // window's loads made anew), searched from the start of the window or from its end,
+    // within so many nodes.
+    Saida tentar(std::size_t inicio, int largura, std::uint64_t orcamento, bool reverso,
+                 bool mesmos = false);
     int postos() const { return static_cast<int>(postos_.size()); }
-    // Stations emptied by moving their operations, one at a time, into other stations
-    // that the rules allow; each move keeps the whole assignment valid. True when a
-    // station went.
+    // The monitor stopped the moves.
+    bool parou() const { return parou_; }
+    // The moves until none is left (or a bound on their number is reached), emptying
+    // stations on the way. True when a station went.
     bool esvaziar();
 
 private:
@@ -1147,25 +1143,55 @@ private:
     bool ordenarPosto(std::vector<int>& ops) const;
     bool esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s) const;
     bool concentrar();
+    bool trocar();
     std::size_t destino(const std::vector<std::vector<int>>& postos,
                         const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
-                        std::vector<int>& ordem, std::vector<int>& resto) const;
+                        std::vector<int>& ordem, std::vector<int>& resto,
+                        std::size_t evitar = std::numeric_limits<std::size_t>::max()) const;
+    // The stations an operation may be in: from its latest predecessor's to its earliest
+    // successor's.
+    std::pair<std::size_t, std::size_t> faixa(const std::vector<std::size_t>& estacao, int op,
+                                              std::size_t numPostos) const;
+    bool ejetar(std::vector<std::vector<int>>& postos, std::vector<std::size_t>& estacao,
+                std::size_t s, std::size_t i) const;
     Real48 carga(const std::vector<int>& ops) const;
     std::vector<std::size_t> estacoes(const std::vector<std::vector<int>>& postos) const;
     std::vector<std::size_t> porCarga() const;
-    std::vector<std::vector<int>> sucessores_;
+    // The stations into the run's best sequence, if fewer than it has.
+    void registrar() {
+        if (postos_.size() < execucao_.numeroPostos) gravarPostos(postos_, execucao_);
+    }
 
     const LinhaMontagem& linha_;
     ExecucaoBalanceamento& execucao_;
     MonitorExato& monitor_;
     std::vector<std::vector<int>> postos_;
+    std::vector<std::vector<int>> sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
     std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
     std::array<int, maxOperacoes + 1> numeroNaJanela_{};
+    bool parou_ = false;
 };
 
+Janelas::Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor)
+    : linha_(linha), execucao_(execucao), monitor_(monitor),
+      postos_(postosDaSequencia(execucao, linha.numOperacoes)),
+      sucessores_(static_cast<std::size_t>(linha.numOperacoes + 1)),
+      sub_(std::make_unique<LinhaMontagem>()),
+      subExecucao_(std::make_unique<ExecucaoBalanceamento>()) {
+    subExecucao_->tempoCiclo = execucao.tempoCiclo;
+    const int n = linha.numOperacoes;
+    for (int op = 1; op <= n; ++op) {
+        const Operacao& o = linha.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n) sucessores_[static_cast<std::size_t>(p)].push_back(op);
+        }
+    }
+}
+
 Janelas::Saida Janelas::tentar(std::size_t inicio, int largura, std::uint64_t orcamento,
-                               bool reverso) {
+                               bool reverso, bool mesmos) {
     const int n = linha_.numOperacoes;
     // The window's operations, numbered from 1 in the line's order.
     std::vector<int> ops;
@@ -1192,7 +1218,7 @@ Janelas::Saida Janelas::tentar(std::size_t inicio, int largura, std::uint64_t or
     CargasInteiras cargas;
     if (!converterCargas(*subExecucao_, sub_->numOperacoes, cargas)) return Saida::nada;
     Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_);
-    if (busca.procurar(largura - 1, orcamento) != Desfecho::achou)
+    if (busca.procurar(mesmos ? largura : largura - 1, orcamento) != Desfecho::achou)
         return busca.interrompida() ? Saida::parou : Saida::nada;
     std::vector<PostoAchado> achados = busca.solucao();
     if (reverso) std::reverse(achados.begin(), achados.end());
@@ -1206,8 +1232,9 @@ Janelas::Saida Janelas::tentar(std::size_t inicio, int largura, std::uint64_t or
     postos_.erase(de, de + largura);
     postos_.insert(postos_.begin() + static_cast<std::ptrdiff_t>(inicio), novos.begin(),
                    novos.end());
-    gravarPostos(postos_, execucao_);
-    return Saida::menos;
+    const bool menos = static_cast<int>(novos.size()) < largura;
+    if (menos) registrar();
+    return menos ? Saida::menos : Saida::nada;
 }
 
 bool Janelas::ordenarPosto(std::vector<int>& ops) const {
@@ -1267,26 +1294,35 @@ bool Janelas::ordenarPosto(std::vector<int>& ops) const {
 // Where operation i of station s may go: the station, of its class, between its
 // predecessors and its successors, that it leaves the most loaded, with that station's
 // operations and those left in s in orders the rules allow; postos.size() when none.
-std::size_t Janelas::destino(const std::vector<std::vector<int>>& postos,
-                             const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
-                             std::vector<int>& ordem, std::vector<int>& resto) const {
+std::pair<std::size_t, std::size_t> Janelas::faixa(const std::vector<std::size_t>& estacao, int op,
+                                                   std::size_t numPostos) const {
     const int n = linha_.numOperacoes;
-    const int op = postos[s][i];
     const Operacao& o = linha_.operacoes[op];
-    std::size_t de = 0, ate = postos.size() - 1;
+    std::size_t de = 0, ate = numPostos - 1;
     for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
         const int p = o.precedencias[k];
         if (p >= 1 && p <= n) de = std::max(de, estacao[static_cast<std::size_t>(p)]);
     }
     for (const int x : sucessores_[static_cast<std::size_t>(op)])
         ate = std::min(ate, estacao[static_cast<std::size_t>(x)]);
+    return {de, ate};
+}
+
+std::size_t Janelas::destino(const std::vector<std::vector<int>>& postos,
+                             const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
+                             std::vector<int>& ordem, std::vector<int>& resto,
+                             std::size_t evitar) const {
+    const int op = postos[s][i];
+    const Operacao& o = linha_.operacoes[op];
+    const auto [de, ate] = faixa(estacao, op, postos.size());
     resto = postos[s];
     resto.erase(resto.begin() + static_cast<std::ptrdiff_t>(i));
     if (!resto.empty() && !ordenarPosto(resto)) return postos.size();
     std::size_t melhor = postos.size();
     Real48 melhorCarga;
     for (std::size_t t = de; t <= ate; ++t) {
-        if (t == s || !(linha_.operacoes[postos[t].front()].classe == o.classe)) continue;
+        if (t == s || t == evitar || !(linha_.operacoes[postos[t].front()].classe == o.classe))
+            continue;
         std::vector<int> com = postos[t];
         com.push_back(op);
         if (!ordenarPosto(com)) continue;
@@ -1328,8 +1364,49 @@ bool Janelas::esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s
             estacao[static_cast<std::size_t>(op)] = t;
             moveu = true;
         }
+        for (std::size_t i = 0; i < postos[s].size() && !moveu; ++i)
+            moveu = ejetar(postos, estacao, s, i);
     }
     return postos[s].empty();
+}
+
+// Operation i of station s into a station t of its class once one operation of t has gone
+// to a third station.
+bool Janelas::ejetar(std::vector<std::vector<int>>& postos, std::vector<std::size_t>& estacao,
+                     std::size_t s, std::size_t i) const {
+    const int op = postos[s][i];
+    const auto [de, ate] = faixa(estacao, op, postos.size());
+    std::vector<int> resto = postos[s];
+    resto.erase(resto.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!resto.empty() && !ordenarPosto(resto)) return false;
+    std::vector<int> ordemX, restoT;
+    for (std::size_t t = de; t <= ate; ++t) {
+        if (t == s || !(linha_.operacoes[postos[t].front()].classe == linha_.operacoes[op].classe))
+            continue;
+        for (std::size_t j = 0; j < postos[t].size(); ++j) {
+            const int x = postos[t][j];
+            const std::size_t u = destino(postos, estacao, t, j, ordemX, restoT, s);
+            if (u == postos.size()) continue;
+            std::vector<int> com = restoT;
+            com.push_back(op);
+            if (!ordenarPosto(com)) continue;
+            // x and op may come one before the other: each checked where the other goes.
+            estacao[static_cast<std::size_t>(x)] = u;
+            estacao[static_cast<std::size_t>(op)] = t;
+            const auto [deOp, ateOp] = faixa(estacao, op, postos.size());
+            const auto [deX, ateX] = faixa(estacao, x, postos.size());
+            if (t < deOp || t > ateOp || u < deX || u > ateX) {
+                estacao[static_cast<std::size_t>(x)] = t;
+                estacao[static_cast<std::size_t>(op)] = s;
+                continue;
+            }
+            postos[u] = std::move(ordemX);
+            postos[t] = std::move(com);
+            postos[s] = std::move(resto);
+            return true;
+        }
+    }
+    return false;
 }
 
 // One operation moved from a lighter station into one that it leaves more loaded than the
@@ -1352,6 +1429,60 @@ bool Janelas::concentrar() {
     return false;
 }
 
+// Two operations of one class exchanged between a lighter station and another, the heavier
+// one going into the other, when the other ends more loaded than the lighter one was: the
+// sum of the squared loads grows, as with a move.
+bool Janelas::trocar() {
+    const int n = linha_.numOperacoes;
+    std::vector<std::size_t> estacao = estacoes(postos_);
+    std::vector<double> cargas(postos_.size());
+    for (std::size_t p = 0; p < postos_.size(); ++p) cargas[p] = carga(postos_[p]).paraDouble();
+    const double ciclo = execucao_.tempoCiclo.paraDouble() * (1 + 1e-9);
+    auto peso = [&](int op) { return execucao_.divisao[op].carga.paraDouble(); };
+    // Its predecessors no later than station de, its successors no earlier.
+    auto cabeEm = [&](int op, std::size_t de) {
+        const Operacao& o = linha_.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n && estacao[static_cast<std::size_t>(p)] > de) return false;
+        }
+        for (const int x : sucessores_[static_cast<std::size_t>(op)])
+            if (estacao[static_cast<std::size_t>(x)] < de) return false;
+        return true;
+    };
+    for (const std::size_t s : porCarga()) {
+        const Real48 deS = carga(postos_[s]);
+        for (std::size_t i = 0; i < postos_[s].size(); ++i) {
+            const int a = postos_[s][i];
+            for (std::size_t t = 0; t < postos_.size(); ++t) {
+                if (t == s ||
+                    !(linha_.operacoes[postos_[t].front()].classe == linha_.operacoes[a].classe))
+                    continue;
+                for (std::size_t j = 0; j < postos_[t].size(); ++j) {
+                    const int b = postos_[t][j];
+                    const double d = peso(a) - peso(b);
+                    if (d <= 0 || cargas[t] + d > ciclo || cargas[t] + d <= cargas[s]) continue;
+                    estacao[static_cast<std::size_t>(a)] = t;
+                    estacao[static_cast<std::size_t>(b)] = s;
+                    const bool cabe = cabeEm(a, t) && cabeEm(b, s);
+                    estacao[static_cast<std::size_t>(a)] = s;
+                    estacao[static_cast<std::size_t>(b)] = t;
+                    if (!cabe) continue;
+                    std::vector<int> novoS = postos_[s], novoT = postos_[t];
+                    novoS[i] = b;
+                    novoT[j] = a;
+                    if (!ordenarPosto(novoS) || !ordenarPosto(novoT) || !(carga(novoT) > deS))
+                        continue;
+                    postos_[s] = std::move(novoS);
+                    postos_[t] = std::move(novoT);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<std::size_t> Janelas::porCarga() const {
     std::vector<std::size_t> ordem(postos_.size());
     std::vector<Real48> cargas(postos_.size());
@@ -1366,10 +1497,13 @@ std::vector<std::size_t> Janelas::porCarga() const {
 
 bool Janelas::esvaziar() {
     bool algum = false;
-    bool moveu = false;
     for (int movimentos = 0; postos_.size() > 1;) {
         bool achou = false;
         for (const std::size_t s : porCarga()) {
+            if (monitor_.interromper()) {
+                parou_ = true;
+                break;
+            }
             std::vector<std::vector<int>> tentativa = postos_;
             if (!esvaziarPosto(tentativa, s)) continue;
             tentativa.erase(tentativa.begin() + static_cast<std::ptrdiff_t>(s));
@@ -1377,42 +1511,56 @@ bool Janelas::esvaziar() {
             algum = achou = true;
             break;
         }
+        if (parou_) break;
         if (achou) continue;
-        if (movimentos >= 4 * linha_.numOperacoes || !concentrar()) break;
+        if (movimentos >= 4 * linha_.numOperacoes || !(concentrar() || trocar())) break;
         ++movimentos;
-        moveu = true;
     }
-    if (algum || moveu) gravarPostos(postos_, execucao_);
+    if (algum) registrar();
     return algum;
 }
 
-// Windows of several sizes, each pass over the whole sequence, until a pass finds nothing,
-// the bound is reached or the monitor stops it. True when the best sequence was shortened.
-bool melhorarPorJanelas(Janelas& janelas, int limiteInferior, std::uint64_t orcamento, int rodada,
-                        MonitorExato& monitor, bool& parou) {
+// Round after round, until the bound is reached, the monitor stops them or the rounds run
+// out: the moves; windows of several sizes from shifted starts, searched from their start
+// or their end in turn, with a node budget that grows every few rounds, the moves again
+// after each window shortened; then the sequence stirred, short windows put into as many
+// stations anew, which hands the next round's moves other loads to work on. True when the
+// best sequence was shortened.
+bool melhorarPorJanelas(Janelas& janelas, int limiteInferior, MonitorExato& monitor) {
     bool melhorou = false;
-    for (bool achou = true; achou;) {
-        achou = janelas.esvaziar();
-        melhorou = melhorou || achou;
-        for (const int largura : {6, 10, 16, 24, 32, 48}) {
+    for (int rodada = 0; rodada < 64 && janelas.postos() > limiteInferior; ++rodada) {
+        const auto r = static_cast<std::size_t>(rodada);
+        const std::uint64_t orcamento = std::uint64_t{2000} << std::min(rodada / 4, 8);
+        melhorou = janelas.esvaziar() || melhorou;
+        if (janelas.parou()) return melhorou;
+        for (const int largura : {6, 10, 16, 24}) {
             const auto passo = static_cast<std::size_t>(largura / 2);
-            const std::size_t desvio = (static_cast<std::size_t>(rodada) * (passo / 2 + 1)) % passo;
-            for (std::size_t inicio = desvio; inicio + static_cast<std::size_t>(largura) <=
-                                                  static_cast<std::size_t>(janelas.postos()) &&
-                                              janelas.postos() > limiteInferior;
+            for (std::size_t inicio = r * (passo / 2 + 1) % passo;
+                 inicio + static_cast<std::size_t>(largura) <=
+                     static_cast<std::size_t>(janelas.postos()) &&
+                 janelas.postos() > limiteInferior;
                  inicio += passo) {
-                if (monitor.interromper()) {
-                    parou = true;
-                    return melhorou;
-                }
+                if (monitor.interromper()) return melhorou;
                 const Janelas::Saida d =
                     janelas.tentar(inicio, largura, orcamento, rodada % 2 == 1);
-                if (d == Janelas::Saida::parou) {
-                    parou = true;
-                    return melhorou;
+                if (d == Janelas::Saida::parou) return melhorou;
+                if (d == Janelas::Saida::menos) {
+                    melhorou = true;
+                    janelas.esvaziar();
+                    if (janelas.parou()) return melhorou;
                 }
-                if (d == Janelas::Saida::menos) melhorou = achou = true;
             }
+        }
+        constexpr std::size_t larguraMexida = 8;
+        for (std::size_t inicio = r * 3 % larguraMexida;
+             inicio + larguraMexida <= static_cast<std::size_t>(janelas.postos()) &&
+             janelas.postos() > limiteInferior;
+             inicio += larguraMexida) {
+            if (monitor.interromper()) return melhorou;
+            const Janelas::Saida d =
+                janelas.tentar(inicio, larguraMexida, 2000, rodada % 2 == 0, true);
+            if (d == Janelas::Saida::parou) return melhorou;
+            if (d == Janelas::Saida::menos) melhorou = true;
         }
     }
     return melhorou;
@@ -1447,16 +1595,12 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
     if (buscas[0]->variosTipos()) {
         Janelas janelas(linha, execucao, monitor);
-        bool parouJ = false;
-        for (int rodada = 0; rodada < 12 && !parouJ; ++rodada) {
-            if (melhorarPorJanelas(janelas, r.limiteInferior, std::uint64_t{20000} << rodada,
-                                   rodada, monitor, parouJ)) {
-                r.postos = execucao.numeroPostos;
-                r.melhorou = true;
-                if (r.postos <= r.limiteInferior) {
-                    r.limiteInferior = r.postos;
-                    return r;
-                }
+        if (melhorarPorJanelas(janelas, r.limiteInferior, monitor)) {
+            r.postos = execucao.numeroPostos;
+            r.melhorou = true;
+            if (r.postos <= r.limiteInferior) {
+                r.limiteInferior = r.postos;
+                return r;
             }
         }
     }
