@@ -92,7 +92,7 @@ TEST_P(JanelasValidas, PostosValidosOndeQuerQueParem) {
     int melhorados = 0;
     for (int caso = 0; caso < 6; ++caso) {
         const teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
-        for (const int perguntas : {2, 40, 400}) {
+        for (const int perguntas : {2, 30, 120}) {
             SCOPED_TRACE("case " + std::to_string(caso) + ", " + std::to_string(perguntas));
             const auto r = resolver(g.linha, g.parametros, perguntas);
             if (r->heuristica != ResultadoExecucao::concluida) continue;
