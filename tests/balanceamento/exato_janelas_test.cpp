@@ -1,0 +1,169 @@
+// The exact search on lines of several kinds of station, where the heuristic's stations are
+// first shortened by windows and by moving operations between stations: stopped at any
+// point, the stations written keep every rule and are never more than the heuristic's; the
+// same line and the same answers of the monitor give the same stations; and stations of
+// one class that lie far apart on the line, out of reach of a window, are merged.
+#include "balanceamento/exato.hpp"
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/linhas_teste.hpp"
+#include "balanceamento/postos_teste.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korventa {
+namespace {
+
+using teste::DadosOperacao;
+using teste::inteiro;
+using teste::real;
+
+// Stops the search from its k-th question on.
+class ParaDepois final : public MonitorExato {
+public:
+    explicit ParaDepois(int k) : restam_(k) {}
+    bool interromper() override { return --restam_ <= 0; }
+
+private:
+    int restam_;
+};
+
+struct Exata {
+    ResultadoExecucao heuristica = ResultadoExecucao::concluida;
+    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
+    int postosHeuristica = 0;
+    ResultadoExato exato;
+};
+
+std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p,
+                                int perguntas) {
+    auto r = std::make_unique<Exata>();
+    MonitorSilencioso silencioso;
+    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
+    if (r->heuristica != ResultadoExecucao::concluida) return r;
+    r->postosHeuristica = r->execucao->numeroPostos;
+    ParaDepois monitor(perguntas);
+    r->exato = balancearExato(l, *r->execucao, monitor);
+    return r;
+}
+
+// What every run must give, however it was stopped.
+void verificar(const LinhaMontagem& l, const Exata& r) {
+    EXPECT_LE(r.exato.postos, r.postosHeuristica);
+    EXPECT_EQ(r.execucao->numeroPostos, r.exato.postos);
+    EXPECT_LE(r.exato.limiteInferior, r.exato.postos);
+    EXPECT_EQ(r.exato.melhorou, r.exato.postos < r.postosHeuristica);
+    EXPECT_EQ(teste::verificarPostos(l, *r.execucao), "");
+}
+
+struct CasoPerfil {
+    const char* nome;
+    int minOperacoes, maxOperacoes;
+    double alternativa, longa, densidade, fracaoCiclo;
+    bool inteiros; // loads that meet the cycle exactly, where the Real48 sum decides
+};
+
+void PrintTo(const CasoPerfil& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class JanelasValidas : public testing::TestWithParam<CasoPerfil> {};
+
+// Many short operations of three classes and three zones, some with alternative zones and
+// some with several workers: stopped at once, early or later.
+TEST_P(JanelasValidas, PostosValidosOndeQuerQueParem) {
+    const CasoPerfil& c = GetParam();
+    teste::PerfilLinha perfil;
+    perfil.minOperacoes = c.minOperacoes;
+    perfil.maxOperacoes = c.maxOperacoes;
+    perfil.classes = {"P", "D", "E"};
+    perfil.numZonas = 3;
+    perfil.alternativa = c.alternativa;
+    perfil.longa = c.longa;
+    perfil.densidade = c.densidade;
+    perfil.fracaoCiclo = c.fracaoCiclo;
+    perfil.inteiros = c.inteiros;
+    std::mt19937 rng(913);
+    int melhorados = 0;
+    for (int caso = 0; caso < 6; ++caso) {
+        const teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
+        for (const int perguntas : {2, 30, 120}) {
+            SCOPED_TRACE("case " + std::to_string(caso) + ", " + std::to_string(perguntas));
+            const auto r = resolver(g.linha, g.parametros, perguntas);
+            if (r->heuristica != ResultadoExecucao::concluida) continue;
+            verificar(g.linha, *r);
+            melhorados += r->exato.melhorou ? 1 : 0;
+        }
+    }
+    EXPECT_GT(melhorados, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Perfis, JanelasValidas,
+    testing::Values(CasoPerfil{"curtas", 80, 140, 0.3, 0.0, 0.04, 0.3, false},
+                    CasoPerfil{"variosOperadores", 60, 120, 0.3, 0.08, 0.05, 0.4, false},
+                    CasoPerfil{"zonasAlternativas", 60, 120, 0.8, 0.02, 0.06, 0.3, false},
+                    CasoPerfil{"cargasExatas", 40, 80, 0.3, 0.0, 0.06, 1.0, true},
+                    CasoPerfil{"densas", 60, 120, 0.3, 0.03, 0.15, 0.3, false}),
+    [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
+
+// The same line and the same answers of the monitor: the same stations, operation by
+// operation.
+TEST(JanelasDeterministicas, MesmasRespostasMesmosPostos) {
+    teste::PerfilLinha perfil;
+    perfil.minOperacoes = 100;
+    perfil.maxOperacoes = 140;
+    perfil.classes = {"P", "D", "E"};
+    perfil.numZonas = 3;
+    perfil.alternativa = 0.3;
+    perfil.longa = 0.03;
+    perfil.densidade = 0.04;
+    perfil.fracaoCiclo = 0.3;
+    std::mt19937 rng(5);
+    const teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
+    for (const int perguntas : {30, 300}) {
+        SCOPED_TRACE(perguntas);
+        const auto a = resolver(g.linha, g.parametros, perguntas);
+        const auto b = resolver(g.linha, g.parametros, perguntas);
+        ASSERT_EQ(a->heuristica, ResultadoExecucao::concluida);
+        EXPECT_EQ(a->exato.postos, b->exato.postos);
+        EXPECT_EQ(a->exato.nos, b->exato.nos);
+        const SequenciaPostos& sa = a->execucao->melhorSequencia();
+        const SequenciaPostos& sb = b->execucao->melhorSequencia();
+        for (int j = 1; j <= g.linha.numOperacoes; ++j) {
+            EXPECT_EQ(sa[j].posto, sb[j].posto) << j;
+            EXPECT_EQ(sa[j].operacao, sb[j].operacao) << j;
+        }
+    }
+}
+
+// A chain of 40 operations of class P, each a full cycle, and two short operations of
+// class D: one with no predecessor, one after the whole chain. The heuristic opens a D
+// station at each end of the line; the two fit in one, 40 stations from one of them, out of
+// reach of every window. The moves merge them before the search from both ends is started:
+// the line's minimum, 41, is reached with no station of that search tried.
+TEST(JanelasMovimentos, PostosDistantesDaMesmaClasseJuntados) {
+    std::vector<DadosOperacao> ops;
+    ops.emplace_back(real("1"), "D", 1, 0, std::vector<int>{});
+    for (int i = 0; i < 40; ++i)
+        ops.emplace_back(inteiro(10), "P", 1, 0,
+                         i == 0 ? std::vector<int>{} : std::vector<int>{i + 1});
+    ops.emplace_back(real("1"), "D", 1, 0, std::vector<int>{41});
+    const LinhaMontagem l = teste::linhaDe(ops);
+    // A cycle of 10: 480 over 48.
+    const auto r = resolver(l, teste::parametros(480, 48, 1), 1000);
+    ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
+    ASSERT_EQ(r->postosHeuristica, 42);
+    verificar(l, *r);
+    EXPECT_EQ(r->exato.estado, EstadoExato::provado);
+    EXPECT_EQ(r->exato.postos, 41);
+    EXPECT_EQ(r->exato.nos, 0u);
+}
+
+} // namespace
+} // namespace korventa
