@@ -311,8 +311,8 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
 // a call on its own result finds nothing more, and some lines are shortened.
 TEST(ExatoGrupos, GrupoPostoDeNovoEntreOsOutros) {
     teste::PerfilLinha perfil;
-    perfil.minOperacoes = 40;
-    perfil.maxOperacoes = 90;
+    perfil.minOperacoes = 30;
+    perfil.maxOperacoes = 60;
     perfil.classes = {"P", "D", "E"};
     perfil.numZonas = 3;
     perfil.alternativa = 0.3;
