@@ -8,33 +8,11 @@ namespace korventa {
 namespace {
 
 using Conjunto = BuscaGrupo::Conjunto;
-
-bool tem(const Conjunto& c, int i) {
-    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
-}
-
-void ligar(Conjunto& c, int i) {
-    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
-}
-
-// Every element of a in b.
-bool dentro(const Conjunto& a, const Conjunto& b) {
-    for (std::size_t w = 0; w < 4; ++w)
-        if ((a[w] & ~b[w]) != 0) return false;
-    return true;
-}
-
-bool disjuntos(const Conjunto& a, const Conjunto& b) {
-    for (std::size_t w = 0; w < 4; ++w)
-        if ((a[w] & b[w]) != 0) return false;
-    return true;
-}
-
-Conjunto uniao(const Conjunto& a, const Conjunto& b) {
-    Conjunto r;
-    for (std::size_t w = 0; w < 4; ++w) r[w] = a[w] | b[w];
-    return r;
-}
+using bits::dentro;
+using bits::disjuntos;
+using bits::ligar;
+using bits::tem;
+using bits::uniao;
 
 std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
     return a <= 0 ? 0 : (a + b - 1) / b;

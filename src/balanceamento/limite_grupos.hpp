@@ -16,6 +16,8 @@
 // stations found are stations of the line.
 #pragma once
 
+#include "balanceamento/conjunto_bits.hpp"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -26,7 +28,7 @@ namespace korventa {
 
 class BuscaGrupo {
 public:
-    using Conjunto = std::array<std::uint64_t, 4>;
+    using Conjunto = bits::Conjunto;
 
     // The group's operations, numbered 0..n-1 so that every predecessor comes first. A
     // station's kind is the `tipo1` (the kind of its own zone) of an operation of it that

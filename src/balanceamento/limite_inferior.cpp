@@ -1,5 +1,6 @@
 #include "balanceamento/limite_inferior.hpp"
 
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 
@@ -49,11 +50,8 @@ int limiteMartelloToth(const std::int64_t* p, int k, std::int64_t c) {
     return melhor;
 }
 
-using Conjunto = std::array<std::uint64_t, 4>;
-
-void ligar(Conjunto& c, int i) {
-    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
-}
+using bits::Conjunto;
+using bits::ligar;
 
 } // namespace
 

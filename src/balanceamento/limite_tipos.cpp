@@ -1,5 +1,6 @@
 #include "balanceamento/limite_tipos.hpp"
 
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_grupos.hpp"
 #include "balanceamento/limite_inferior.hpp"
 
@@ -10,19 +11,9 @@ namespace korventa {
 
 namespace {
 
-bool tem(const LimiteTipos::Conjunto& c, int i) {
-    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
-}
-
-void ligar(LimiteTipos::Conjunto& c, int i) {
-    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
-}
-
-template <typename F> void paraCada(const LimiteTipos::Conjunto& c, F&& f) {
-    for (std::size_t k = 0; k < 4; ++k)
-        for (std::uint64_t x = c[k]; x != 0; x &= x - 1)
-            f(static_cast<int>(64 * k) + std::countr_zero(x));
-}
+using bits::ligar;
+using bits::paraCada;
+using bits::tem;
 
 std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
     return a <= 0 ? 0 : (a + b - 1) / b;

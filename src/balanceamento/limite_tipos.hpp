@@ -14,6 +14,7 @@
 // head and tail together.
 #pragma once
 
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
@@ -25,7 +26,7 @@ namespace korventa {
 
 class LimiteTipos {
 public:
-    using Conjunto = std::array<std::uint64_t, 4>;
+    using Conjunto = bits::Conjunto;
 
     // The operations, numbered 0..n-1: the two kinds each may take (the same twice for a
     // fixed one; kinds numbered from 0), its class (numbered from 0; both kinds are of it),

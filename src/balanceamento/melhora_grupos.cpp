@@ -1,5 +1,6 @@
 #include "balanceamento/melhora_grupos.hpp"
 
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_grupos.hpp"
 #include "balanceamento/limite_tipos.hpp"
 
@@ -12,20 +13,9 @@ namespace korventa {
 namespace {
 
 using Conjunto = LimiteTipos::Conjunto;
-
-bool tem(const Conjunto& c, int i) {
-    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
-}
-
-void ligar(Conjunto& c, int i) {
-    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
-}
-
-template <typename F> void paraCada(const Conjunto& c, F&& f) {
-    for (std::size_t k = 0; k < 4; ++k)
-        for (std::uint64_t x = c[k]; x != 0; x &= x - 1)
-            f(static_cast<int>(64 * k) + std::countr_zero(x));
-}
+using bits::ligar;
+using bits::paraCada;
+using bits::tem;
 
 // The largest group placed anew (any: the budget bounds the search), and the steps its
 // search may take.

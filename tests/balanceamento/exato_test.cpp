@@ -273,10 +273,9 @@ private:
     int restam_;
 };
 
-// Longer lines of many kinds, where the heuristic leaves room: stopped early, in the windows
-// or in the search, the stations written keep every rule and are never more than the
-// heuristic's; and the search does shorten some of them.
-TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
+// Lines of 30 to 60 operations of three classes and three zones, short operations and a few
+// with several workers, with so many predecessors.
+teste::PerfilLinha perfilMisto(double densidade) {
     teste::PerfilLinha perfil;
     perfil.minOperacoes = 30;
     perfil.maxOperacoes = 60;
@@ -284,8 +283,16 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
     perfil.numZonas = 3;
     perfil.alternativa = 0.3;
     perfil.longa = 0.05;
-    perfil.densidade = 0.08;
+    perfil.densidade = densidade;
     perfil.fracaoCiclo = 0.3;
+    return perfil;
+}
+
+// Longer lines of many kinds, where the heuristic leaves room: stopped early, in the windows
+// or in the search, the stations written keep every rule and are never more than the
+// heuristic's; and the search does shorten some of them.
+TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
+    const teste::PerfilLinha perfil = perfilMisto(0.08);
     std::mt19937 rng(71);
     int melhorados = 0;
     for (int caso = 0; caso < 8; ++caso) {
@@ -310,15 +317,7 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
 // longer lines of many kinds: every station written keeps the rules, never more of them,
 // a call on its own result finds nothing more, and some lines are shortened.
 TEST(ExatoGrupos, GrupoPostoDeNovoEntreOsOutros) {
-    teste::PerfilLinha perfil;
-    perfil.minOperacoes = 30;
-    perfil.maxOperacoes = 60;
-    perfil.classes = {"P", "D", "E"};
-    perfil.numZonas = 3;
-    perfil.alternativa = 0.3;
-    perfil.longa = 0.05;
-    perfil.densidade = 0.06;
-    perfil.fracaoCiclo = 0.3;
+    const teste::PerfilLinha perfil = perfilMisto(0.06);
     std::mt19937 rng(73);
     int encurtadas = 0;
     for (int caso = 0; caso < 12; ++caso) {
@@ -691,9 +690,7 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             const int n = g.linha.numOperacoes;
             std::vector<LimiteTipos::Conjunto> pred(static_cast<std::size_t>(n));
             LimiteTipos::Conjunto todas{};
-            auto ligar = [](LimiteTipos::Conjunto& x, int i) {
-                x[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
-            };
+            using bits::ligar;
             std::vector<std::int64_t> pesos(static_cast<std::size_t>(n + 1));
             for (int op = 1; op <= n; ++op) {
                 ligar(todas, op - 1);

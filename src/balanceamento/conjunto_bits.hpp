@@ -1,0 +1,48 @@
+// Sets of up to 256 operations, numbered from 0, as four words of bits: what the bounds and
+// the groups' searches pass around and test.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace korventa::bits {
+
+using Conjunto = std::array<std::uint64_t, 4>;
+
+inline bool tem(const Conjunto& c, int i) {
+    return ((c[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0;
+}
+
+inline void ligar(Conjunto& c, int i) {
+    c[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
+}
+
+// f(i) for every i of c, the smallest first.
+template <typename F> void paraCada(const Conjunto& c, F&& f) {
+    for (std::size_t k = 0; k < 4; ++k)
+        for (std::uint64_t x = c[k]; x != 0; x &= x - 1)
+            f(static_cast<int>(64 * k) + std::countr_zero(x));
+}
+
+// Every element of a in b.
+inline bool dentro(const Conjunto& a, const Conjunto& b) {
+    for (std::size_t w = 0; w < 4; ++w)
+        if ((a[w] & ~b[w]) != 0) return false;
+    return true;
+}
+
+inline bool disjuntos(const Conjunto& a, const Conjunto& b) {
+    for (std::size_t w = 0; w < 4; ++w)
+        if ((a[w] & b[w]) != 0) return false;
+    return true;
+}
+
+inline Conjunto uniao(const Conjunto& a, const Conjunto& b) {
+    Conjunto r;
+    for (std::size_t w = 0; w < 4; ++w) r[w] = a[w] | b[w];
+    return r;
+}
+
+} // namespace korventa::bits
