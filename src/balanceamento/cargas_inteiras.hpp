@@ -35,6 +35,11 @@ struct CargasInteiras {
     }
 };
 
+// a over b rounded up, 0 for a not above 0: the stations a sum of shares needs at least.
+inline std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
+
 // The shares of operations 1..n of a run (divisao and tempoCiclo). False when a share is
 // negative or the cycle is not above 0, which no run that went ahead gives.
 bool converterCargas(const ExecucaoBalanceamento& execucao, int n, CargasInteiras& c);

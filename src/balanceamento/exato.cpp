@@ -1110,7 +1110,10 @@ public:
     // Each group of kinds placed anew among the other stations (melhora_grupos). True when
     // a station went.
     bool porGrupos(const CargasInteiras& cargas, int limiteInferior) {
-        if (!melhorarPorGrupos(linha_, execucao_, cargas, postos_, limiteInferior, monitor_))
+        if (tiposDaLinha_.numTipos() == 0)
+            tiposDaLinha_.prepararDaLinha(linha_, execucao_, cargas.peso.data(),
+                                          cargas.capacidade - cargas.folga);
+        if (!melhorarPorGrupos(tiposDaLinha_, cargas, postos_, limiteInferior, monitor_))
             return false;
         registrar();
         return true;
@@ -1149,6 +1152,7 @@ private:
     std::unique_ptr<LinhaMontagem> sub_;
     std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
     std::array<int, maxOperacoes + 1> numeroNaJanela_{};
+    LimiteTipos tiposDaLinha_; // for the groups, prepared on their first use
     bool parou_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "balanceamento/limite_grupos.hpp"
 
+#include "balanceamento/cargas_inteiras.hpp"
+
 #include <algorithm>
 #include <bit>
 
@@ -13,10 +15,6 @@ using bits::disjuntos;
 using bits::ligar;
 using bits::tem;
 using bits::uniao;
-
-std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
-    return a <= 0 ? 0 : (a + b - 1) / b;
-}
 
 } // namespace
 

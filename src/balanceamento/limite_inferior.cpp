@@ -1,5 +1,6 @@
 #include "balanceamento/limite_inferior.hpp"
 
+#include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
@@ -14,10 +15,6 @@
 namespace korventa {
 
 namespace {
-
-std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
-    return a <= 0 ? 0 : (a + b - 1) / b;
-}
 
 // Martello and Toth: for a threshold a up to half the capacity, the items above c - a each
 // need a bin of their own, those above half as well, and the items from a to half fill what
@@ -267,18 +264,8 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
     }
 
     {
-        std::vector<LimiteTipos::Conjunto> pred(static_cast<std::size_t>(n));
-        LimiteTipos::Conjunto todas{};
-        for (int op = 1; op <= n; ++op) {
-            ligar(todas, op - 1);
-            const Operacao& o = linha.operacoes[op];
-            for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-                const int p = o.precedencias[k];
-                if (p >= 1 && p <= n) ligar(pred[static_cast<std::size_t>(op - 1)], p - 1);
-            }
-        }
         LimiteTipos tipos;
-        tipos.preparar(tiposDasOperacoes(linha, execucao, peso.data()), pred, c);
+        tipos.prepararDaLinha(linha, execucao, peso.data(), c);
         r.tipos = tipos.calcularComGrupos(passosGrupos);
     }
 

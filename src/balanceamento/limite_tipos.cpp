@@ -1,5 +1,6 @@
 #include "balanceamento/limite_tipos.hpp"
 
+#include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_grupos.hpp"
 #include "balanceamento/limite_inferior.hpp"
@@ -14,10 +15,6 @@ namespace {
 using bits::ligar;
 using bits::paraCada;
 using bits::tem;
-
-std::int64_t dividirParaCima(std::int64_t a, std::int64_t b) {
-    return a <= 0 ? 0 : (a + b - 1) / b;
-}
 
 } // namespace
 
@@ -425,6 +422,20 @@ int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
             excesso -= std::max(0, porPesoClasse[static_cast<std::size_t>(c)] -
                                        porClasse[static_cast<std::size_t>(c)]);
     return porGrupos + std::max(0, excesso);
+}
+
+void LimiteTipos::prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                                  const std::int64_t* peso, std::int64_t capacidade) {
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    std::vector<Conjunto> pred(static_cast<std::size_t>(n));
+    for (int op = 1; op <= n; ++op) {
+        const korventa::Operacao& o = linha.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n) ligar(pred[static_cast<std::size_t>(op - 1)], p - 1);
+        }
+    }
+    preparar(tiposDasOperacoes(linha, execucao, peso), pred, capacidade);
 }
 
 std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,

@@ -43,6 +43,11 @@ public:
     };
     void preparar(const std::vector<Operacao>& operacoes, const std::vector<Conjunto>& pred,
                   std::int64_t capacidade, bool inverso = false);
+    // The same for a line's operations 1..numOperacoes (numbered 0..n-1) in a run, with the
+    // line's own precedences: the kinds of tiposDasOperacoes, the shares `peso` by
+    // operation number.
+    void prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                         const std::int64_t* peso, std::int64_t capacidade);
 
     // The stations the operations in `presentes` need at least, the others being already
     // in stations of their own. With `pesos`, the shares of each kind before and after an
@@ -55,6 +60,7 @@ public:
     int calcularComGrupos(std::uint64_t passos) const;
 
     int numTipos() const { return numTipos_; }
+    int numOperacoes() const { return n_; }
 
     // As prepared: an operation's kinds (the alternative one only where it may be taken),
     // its group, what comes before and after it, transitively, and an order of the

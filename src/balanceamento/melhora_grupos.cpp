@@ -2,7 +2,6 @@
 
 #include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_grupos.hpp"
-#include "balanceamento/limite_tipos.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -24,24 +23,13 @@ constexpr std::uint64_t passosPorGrupo = 100000;
 
 } // namespace
 
-bool melhorarPorGrupos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                       const CargasInteiras& cargas, std::vector<std::vector<int>>& postos,
-                       int limiteInferior, MonitorExato& monitor) {
-    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
+                       std::vector<std::vector<int>>& postos, int limiteInferior,
+                       MonitorExato& monitor) {
+    const int n = tipos.numOperacoes();
     // A load of several operations placed here must fit whatever its order.
     const std::int64_t certo = cargas.capacidade - cargas.folga;
-    if (n == 0 || certo <= 0) return false;
-    std::vector<Conjunto> pred(static_cast<std::size_t>(n));
-    for (int op = 1; op <= n; ++op) {
-        const Operacao& o = linha.operacoes[op];
-        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-            const int p = o.precedencias[k];
-            if (p >= 1 && p <= n) ligar(pred[static_cast<std::size_t>(op - 1)], p - 1);
-        }
-    }
-    LimiteTipos tipos;
-    tipos.preparar(tiposDasOperacoes(linha, execucao, cargas.peso.data()), pred, certo);
-    if (tipos.numGrupos() < 2) return false;
+    if (n == 0 || certo <= 0 || tipos.numGrupos() < 2) return false;
 
     bool melhorou = false;
     for (bool achou = true; achou;) {

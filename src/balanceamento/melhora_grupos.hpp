@@ -9,19 +9,19 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato.hpp"
-#include "balanceamento/registros.hpp"
-#include "linha/registros.hpp"
+#include "balanceamento/limite_tipos.hpp"
 
 #include <vector>
 
 namespace korventa {
 
-// `postos`: the stations of an assignment that keeps every station rule, each its
-// operations (by number) in an order the rules allow; replaced by a shorter one, group by
-// group, until no group gives fewer stations, the count reaches `limiteInferior` or the
-// monitor stops it. True when it was shortened.
-bool melhorarPorGrupos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                       const CargasInteiras& cargas, std::vector<std::vector<int>>& postos,
-                       int limiteInferior, MonitorExato& monitor);
+// `tipos`: the line's kinds, prepared by LimiteTipos::prepararDaLinha with the shares
+// `cargas.peso`. `postos`: the stations of an assignment that keeps every station rule,
+// each its operations (by number) in an order the rules allow; replaced by a shorter one,
+// group by group, until no group gives fewer stations, the count reaches `limiteInferior`
+// or the monitor stops it. True when it was shortened.
+bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
+                       std::vector<std::vector<int>>& postos, int limiteInferior,
+                       MonitorExato& monitor);
 
 } // namespace korventa

@@ -3,8 +3,7 @@
 // point, the stations written keep every rule and are never more than the heuristic's; the
 // same line and the same answers of the monitor give the same stations; and stations of
 // one class that lie far apart on the line, out of reach of a window, are merged.
-#include "balanceamento/exato.hpp"
-#include "balanceamento/heuristica.hpp"
+#include "balanceamento/exato_teste.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"
 
@@ -23,42 +22,14 @@ using teste::DadosOperacao;
 using teste::inteiro;
 using teste::real;
 
-// Stops the search from its k-th question on.
-class ParaDepois final : public MonitorExato {
-public:
-    explicit ParaDepois(int k) : restam_(k) {}
-    bool interromper() override { return --restam_ <= 0; }
-
-private:
-    int restam_;
-};
-
-struct Exata {
-    ResultadoExecucao heuristica = ResultadoExecucao::concluida;
-    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
-    int postosHeuristica = 0;
-    ResultadoExato exato;
-};
+using teste::Exata;
+using teste::ParaDepois;
+using teste::verificarExata;
 
 std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p,
                                 int perguntas) {
-    auto r = std::make_unique<Exata>();
-    MonitorSilencioso silencioso;
-    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
-    if (r->heuristica != ResultadoExecucao::concluida) return r;
-    r->postosHeuristica = r->execucao->numeroPostos;
     ParaDepois monitor(perguntas);
-    r->exato = balancearExato(l, *r->execucao, monitor);
-    return r;
-}
-
-// What every run must give, however it was stopped.
-void verificar(const LinhaMontagem& l, const Exata& r) {
-    EXPECT_LE(r.exato.postos, r.postosHeuristica);
-    EXPECT_EQ(r.execucao->numeroPostos, r.exato.postos);
-    EXPECT_LE(r.exato.limiteInferior, r.exato.postos);
-    EXPECT_EQ(r.exato.melhorou, r.exato.postos < r.postosHeuristica);
-    EXPECT_EQ(teste::verificarPostos(l, *r.execucao), "");
+    return teste::resolverExato(l, p, monitor);
 }
 
 struct CasoPerfil {
@@ -96,7 +67,7 @@ TEST_P(JanelasValidas, PostosValidosOndeQuerQueParem) {
             SCOPED_TRACE("case " + std::to_string(caso) + ", " + std::to_string(perguntas));
             const auto r = resolver(g.linha, g.parametros, perguntas);
             if (r->heuristica != ResultadoExecucao::concluida) continue;
-            verificar(g.linha, *r);
+            verificarExata(g.linha, *r);
             melhorados += r->exato.melhorou ? 1 : 0;
         }
     }
@@ -159,7 +130,7 @@ TEST(JanelasMovimentos, PostosDistantesDaMesmaClasseJuntados) {
     const auto r = resolver(l, teste::parametros(480, 48, 1), 1000);
     ASSERT_EQ(r->heuristica, ResultadoExecucao::concluida);
     ASSERT_EQ(r->postosHeuristica, 42);
-    verificar(l, *r);
+    verificarExata(l, *r);
     EXPECT_EQ(r->exato.estado, EstadoExato::provado);
     EXPECT_EQ(r->exato.postos, 41);
     EXPECT_EQ(r->exato.nos, 0u);

@@ -3,7 +3,9 @@
 // all assignments finds, the stations keep every rule (checked apart from the search), the
 // bounds never exceed it and the heuristic's count is never bettered by giving more; on
 // published instances the proven count is the published optimum.
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/exato.hpp"
+#include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/limite_padroes.hpp"
@@ -51,23 +53,12 @@ public:
     int perguntas = 0;
 };
 
-struct Exata {
-    ResultadoExecucao heuristica;
-    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
-    int postosHeuristica = 0;
-    ResultadoExato exato;
-};
+using teste::Exata;
+using teste::ParaDepois;
 
-// The heuristic, then the exact search from its stations.
 std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p,
                                 MonitorExato& monitor) {
-    auto r = std::make_unique<Exata>();
-    MonitorSilencioso silencioso;
-    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
-    if (r->heuristica != ResultadoExecucao::concluida) return r;
-    r->postosHeuristica = r->execucao->numeroPostos;
-    r->exato = balancearExato(l, *r->execucao, monitor);
-    return r;
+    return teste::resolverExato(l, p, monitor);
 }
 
 std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p) {
@@ -263,15 +254,19 @@ TEST(ExatoLimite, InterrompidoDevolveOsPostosDaHeuristica) {
     EXPECT_EQ(teste::verificarPostos(l, *r->execucao), "");
 }
 
-// Stops the search at its k-th question.
-class ParaDepois final : public MonitorExato {
-public:
-    explicit ParaDepois(int k) : restam_(k) {}
-    bool interromper() override { return --restam_ <= 0; }
-
-private:
-    int restam_;
-};
+// The heuristic's run of a generated line, with its shares as whole numbers; none where the
+// heuristic does not complete.
+std::unique_ptr<ExecucaoBalanceamento> executarComCargas(const teste::LinhaGerada& g,
+                                                         CargasInteiras& cargas) {
+    auto e = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
+        ResultadoExecucao::concluida)
+        return nullptr;
+    // A completed run's shares always convert.
+    EXPECT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+    return e;
+}
 
 // Lines of 30 to 60 operations of three classes and three zones, short operations and a few
 // with several workers, with so many predecessors.
@@ -302,11 +297,7 @@ TEST(ExatoLimite, ParadoCedoDevolvePostosValidos) {
             ParaDepois monitor(perguntas);
             const auto r = resolver(g.linha, g.parametros, monitor);
             if (r->heuristica != ResultadoExecucao::concluida) continue;
-            EXPECT_LE(r->exato.postos, r->postosHeuristica);
-            EXPECT_EQ(r->execucao->numeroPostos, r->exato.postos);
-            EXPECT_LE(r->exato.limiteInferior, r->exato.postos);
-            EXPECT_EQ(r->exato.melhorou, r->exato.postos < r->postosHeuristica);
-            EXPECT_EQ(teste::verificarPostos(g.linha, *r->execucao), "");
+            teste::verificarExata(g.linha, *r);
             melhorados += r->exato.melhorou ? 1 : 0;
         }
     }
@@ -323,22 +314,20 @@ TEST(ExatoGrupos, GrupoPostoDeNovoEntreOsOutros) {
     for (int caso = 0; caso < 12; ++caso) {
         teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
         SCOPED_TRACE("case " + std::to_string(caso));
-        auto e = std::make_unique<ExecucaoBalanceamento>();
-        MonitorSilencioso silencioso;
-        if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
-            ResultadoExecucao::concluida)
-            continue;
         CargasInteiras cargas;
-        ASSERT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+        const auto e = executarComCargas(g, cargas);
+        if (!e) continue;
         const int antes = e->numeroPostos;
         std::vector<std::vector<int>> postos = postosDaSequencia(*e, g.linha.numOperacoes);
         SemLimite monitor;
-        const bool menos = melhorarPorGrupos(g.linha, *e, cargas, postos, 1, monitor);
+        LimiteTipos tipos;
+        tipos.prepararDaLinha(g.linha, *e, cargas.peso.data(), cargas.capacidade - cargas.folga);
+        const bool menos = melhorarPorGrupos(tipos, cargas, postos, 1, monitor);
         EXPECT_EQ(menos, static_cast<int>(postos.size()) < antes);
         EXPECT_LE(static_cast<int>(postos.size()), antes);
         gravarPostos(postos, *e);
         EXPECT_EQ(teste::verificarPostos(g.linha, *e), "");
-        EXPECT_FALSE(melhorarPorGrupos(g.linha, *e, cargas, postos, 1, monitor));
+        EXPECT_FALSE(melhorarPorGrupos(tipos, cargas, postos, 1, monitor));
         EXPECT_GE(static_cast<int>(postos.size()), calcularLimiteInferior(g.linha, *e).valor);
         encurtadas += menos ? 1 : 0;
     }
@@ -680,28 +669,18 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
         for (int caso = 0; caso < c.casos; ++caso) {
             teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
             SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
-            auto e = std::make_unique<ExecucaoBalanceamento>();
-            MonitorSilencioso silencioso;
-            if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
-                ResultadoExecucao::concluida)
-                continue;
             CargasInteiras cargas;
-            ASSERT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+            const auto e = executarComCargas(g, cargas);
+            if (!e) continue;
             const int n = g.linha.numOperacoes;
-            std::vector<LimiteTipos::Conjunto> pred(static_cast<std::size_t>(n));
             LimiteTipos::Conjunto todas{};
-            using bits::ligar;
             std::vector<std::int64_t> pesos(static_cast<std::size_t>(n + 1));
             for (int op = 1; op <= n; ++op) {
-                ligar(todas, op - 1);
-                const Operacao& o = g.linha.operacoes[op];
-                for (int k = 1; k <= o.numPrecedencias; ++k)
-                    ligar(pred[static_cast<std::size_t>(op - 1)], o.precedencias[k] - 1);
+                bits::ligar(todas, op - 1);
                 pesos[static_cast<std::size_t>(op)] = cargas.pesoLimitado(op);
             }
             LimiteTipos tipos;
-            tipos.preparar(tiposDasOperacoes(g.linha, *e, pesos.data()), pred,
-                           cargas.capacidadeFolgada());
+            tipos.prepararDaLinha(g.linha, *e, pesos.data(), cargas.capacidadeFolgada());
             const int semBusca = tipos.calcular(todas, true);
             const int comBusca = tipos.calcularComGrupos(1000000);
             const int minimo = teste::ForcaBruta(g.linha, *e).minimo();

@@ -1,0 +1,54 @@
+// For the tests of the exact search: a run of the heuristic then of the exact search from
+// its stations, monitors that stop it, and what every run must give however it stopped.
+#pragma once
+
+#include "balanceamento/exato.hpp"
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/postos_teste.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korventa::teste {
+
+// Stops the search from its k-th question on.
+class ParaDepois final : public MonitorExato {
+public:
+    explicit ParaDepois(int k) : restam_(k) {}
+    bool interromper() override { return --restam_ <= 0; }
+
+private:
+    int restam_;
+};
+
+struct Exata {
+    ResultadoExecucao heuristica = ResultadoExecucao::concluida;
+    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
+    int postosHeuristica = 0;
+    ResultadoExato exato;
+};
+
+// The heuristic, then the exact search from its stations.
+inline std::unique_ptr<Exata>
+resolverExato(const LinhaMontagem& l, const ParametrosBalanceamento& p, MonitorExato& monitor) {
+    auto r = std::make_unique<Exata>();
+    MonitorSilencioso silencioso;
+    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
+    if (r->heuristica != ResultadoExecucao::concluida) return r;
+    r->postosHeuristica = r->execucao->numeroPostos;
+    r->exato = balancearExato(l, *r->execucao, monitor);
+    return r;
+}
+
+// What every run must give, however it was stopped: no more stations than the heuristic,
+// written as the run's best sequence, keeping every rule, above the bound it gives.
+inline void verificarExata(const LinhaMontagem& l, const Exata& r) {
+    EXPECT_LE(r.exato.postos, r.postosHeuristica);
+    EXPECT_EQ(r.execucao->numeroPostos, r.exato.postos);
+    EXPECT_LE(r.exato.limiteInferior, r.exato.postos);
+    EXPECT_EQ(r.exato.melhorou, r.exato.postos < r.postosHeuristica);
+    EXPECT_EQ(verificarPostos(l, *r.execucao), "");
+}
+
+} // namespace korventa::teste
