@@ -4,6 +4,7 @@
 //   salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] [--repeticoes-referencia N]
 //               [--sem-referencia] [--sem-otto] [--sem-instancias] [--sem-velocidade]
 //               [--sem-exato] [--limite-exato S] [--limite N]
+//   salbp_bench --gravar-geradas DIR
 //
 // DIR holds optima.csv, scholl1993/*.IN2 and otto2013/ (optima_subset.csv and the .alb
 // files); the sample lines (*.LIN) are read from --amostras. Printed as Markdown on
@@ -25,6 +26,9 @@
 //    runs it (the heuristic's 1,000 trials, then the search), with S seconds at most
 //    (default 10): the count, whether it is proven, and the processor time; then the
 //    sample lines and generated lines of 225 operations with three classes and three zones.
+//
+// --gravar-geradas writes the generated lines of the exact table as DIR/G1.LIN to G5.LIN,
+// for korventa-balancear (volume 48, available time 480), and does nothing else.
 //
 // This is a measurement, never a test: nothing here fails a build.
 #include "../tests/balanceamento/heuristica_referencia.hpp"
@@ -724,7 +728,9 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
                  "before the search: the largest of the bounds, among them the stations each "
                  "kind of station (class and zone of its first operation) needs, with the "
                  "fewest stations of each group of kinds on its own searched. On these lines "
-                 "the search first shortens the heuristic's stations window by window.\n\n"
+                 "the search first shortens the heuristic's stations window by window. "
+                 "`salbp_bench --gravar-geradas DIR` writes the generated lines as DIR/G1.LIN "
+                 "to G5.LIN, for korventa-balancear.\n\n"
               << "| line | n | volume | cycle | heuristic (1,000) | bound of the line | exact | "
                  "proven | s |\n"
               << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|\n";
@@ -755,10 +761,27 @@ void imprimirRecusadas(const std::vector<Medida>& ms) {
     std::cout << "\n";
 }
 
+// The generated lines of the exact table, as .LIN files.
+int gravarGeradas(const std::string& pasta) {
+    for (unsigned semente = 1; semente <= 5; ++semente) {
+        const std::vector<std::uint8_t> imagem = imagemGravacao(gerarLinha(true, 1000 + semente));
+        const std::string nome = pasta + "/G" + std::to_string(semente) + ".LIN";
+        std::ofstream f(nome, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(imagem.data()),
+                static_cast<std::streamsize>(imagem.size()));
+        if (!f) {
+            std::cerr << nome << ": nao gravado\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int uso() {
     std::cerr << "uso: salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] "
                  "[--repeticoes-referencia N] [--sem-referencia] [--sem-otto] [--sem-instancias] "
-                 "[--sem-velocidade] [--sem-exato] [--limite-exato S] [--limite N]\n";
+                 "[--sem-velocidade] [--sem-exato] [--limite-exato S] [--limite N]\n"
+                 "       salbp_bench --gravar-geradas DIR\n";
     return 2;
 }
 
@@ -776,6 +799,7 @@ int main(int argc, char** argv) {
     bool exato = true;
     double limiteExato = 10;
     int limite = 0;
+    if (argc == 3 && std::string(argv[1]) == "--gravar-geradas") return gravarGeradas(argv[2]);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool temValor = i + 1 < argc;
