@@ -558,9 +558,9 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
 
 int Busca::limiteClasse(const Restante& r) const {
     const std::int64_t c = capacidadeLimite_;
-    std::int64_t melhor = std::max<std::int64_t>((r.peso + c - 1) / c, r.multiplas);
+    std::int64_t melhor = std::max<std::int64_t>(dividirParaCima(r.peso, c), r.multiplas);
     for (int f = 1; f <= numFuncoes; ++f)
-        melhor = std::max(melhor, (r.duais[static_cast<std::size_t>(f - 1)] + f * c - 1) / (f * c));
+        melhor = std::max(melhor, dividirParaCima(r.duais[static_cast<std::size_t>(f - 1)], f * c));
     return static_cast<int>(melhor);
 }
 
@@ -585,7 +585,7 @@ bool Busca::cabemJanelas(const Conj& atribuidas, int k, int restam, bool cabecas
             std::int64_t cabeca = t.pesoLimitado;
             paraCada(t.antes.menos(atribuidas),
                      [&](int i) { cabeca += t_[static_cast<std::size_t>(i)].pesoLimitado; });
-            inicio = std::max(t.cabeca - k, static_cast<int>((cabeca + c - 1) / c));
+            inicio = std::max(t.cabeca - k, static_cast<int>(dividirParaCima(cabeca, c)));
         }
         if (fim < inicio) {
             cabe = false;
