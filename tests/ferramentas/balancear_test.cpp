@@ -485,6 +485,43 @@ TEST_F(Ferramentas, exatoComLimiteDizQueNaoProvou) {
     EXPECT_EQ(static_cast<long>(j.membro("sequencia")->itens.size()), 89);
 }
 
+TEST_F(Ferramentas, exatoComecaDeMilTentativasQuandoDaoMenosPostos) {
+    // LUTZ2 on a cycle of 11: 1 trial gives 54 stations, 1,000 give 50. With the search
+    // stopped at once, the exact mode gives the 1,000 trials' stations (or fewer), labelled as
+    // its own; the run's trials stay those asked for.
+    ASSERT_EQ(importar(dados("LUTZ2.IN2")).codigo, 0);
+    auto rodarJson = [this](const std::string& argumentos) {
+        const Saida s = balancear("LUTZ2.LIN --volume 1 --tempo 11 " + argumentos);
+        EXPECT_EQ(s.codigo, 0) << s.erro;
+        return lerJson(s.saida);
+    };
+    auto sequencia = [](const ValorJson& j) {
+        std::vector<std::vector<long>> r;
+        for (const ValorJson& v : j.membro("sequencia")->itens) r.push_back(inteiros(v));
+        return r;
+    };
+    const ValorJson um = rodarJson("--tentativas 1");
+    const ValorJson mil = rodarJson("--tentativas 1000");
+    ASSERT_LT(mil.membro("numeroPostos")->inteiro(), um.membro("numeroPostos")->inteiro());
+
+    const ValorJson e = rodarJson("--tentativas 1 --exato --limite 0");
+    EXPECT_EQ(e.membro("metodo")->texto, "exato");
+    EXPECT_EQ(e.membro("tentativas")->inteiro(), 1);
+    ASSERT_LE(e.membro("numeroPostos")->inteiro(), mil.membro("numeroPostos")->inteiro());
+    if (e.membro("numeroPostos")->inteiro() == mil.membro("numeroPostos")->inteiro()) {
+        EXPECT_EQ(sequencia(e), sequencia(mil));
+    }
+    EXPECT_EQ(e.membro("postos")->itens.size(),
+              static_cast<std::size_t>(e.membro("numeroPostos")->inteiro()));
+
+    // From 1,000 trials on, the search starts from the run's own stations.
+    const ValorJson e1000 = rodarJson("--tentativas 1000 --exato --limite 0");
+    if (e1000.membro("numeroPostos")->inteiro() == mil.membro("numeroPostos")->inteiro()) {
+        EXPECT_EQ(e1000.membro("metodo")->texto, "heuristica");
+        EXPECT_EQ(sequencia(e1000), sequencia(mil));
+    }
+}
+
 struct CasoPublicado {
     const char* nome;
     const char* arquivo;

@@ -14,10 +14,11 @@
 //
 // With --exato a branch and bound over stations then searches for fewer stations under
 // the same station rules and proves the minimum; the heuristic's stations stay unless it
-// finds fewer (metodo says which). With --limite it stops after that many seconds and
-// gives the best stations found, not proven. With --progresso the trials done are shown on
-// standard error while the run goes on, then the exact search's outcome and how far the
-// count may be above the fewest.
+// finds fewer (metodo says which). With fewer than 1,000 trials it starts from the best of
+// 1,000 when that has fewer stations (the first trials are the run's own). With --limite it stops
+// after that many seconds and gives the best stations found, not proven. With --progresso the
+// trials done are shown on standard error while the run goes on, then the exact search's outcome
+// and how far the count may be above the fewest.
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
 // summary for a spreadsheet (tools/balancear/saidas.hpp).
 //
@@ -189,6 +190,29 @@ private:
     std::chrono::steady_clock::time_point fim_;
 };
 
+// The exact search starts from the heuristic's stations, and from a few trials these are
+// often far above the fewest: shortening them takes the search long where more trials are
+// cheap. With fewer trials than so many, the search starts from a run of so many when that
+// gives fewer stations; its first trials are the run's own, draw for draw, so it never
+// gives more.
+constexpr std::uint16_t tentativasDoComeco = 1000;
+
+// True when the run's best sequence was replaced by that of more trials.
+bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& par,
+                   const OpcoesExecucao& opcoes, ExecucaoBalanceamento& execucao) {
+    if (par.tentativas >= tentativasDoComeco) return false;
+    ParametrosBalanceamento mais = par;
+    mais.tentativas = tentativasDoComeco;
+    auto outra = std::make_unique<ExecucaoBalanceamento>();
+    MonitorProgresso calado(false);
+    if (executarBalanceamento(linha, mais, *outra, calado, opcoes) !=
+            ResultadoExecucao::concluida ||
+        outra->numeroPostos >= execucao.numeroPostos)
+        return false;
+    gravarPostos(postosDaSequencia(*outra, linha.numOperacoes), execucao);
+    return true;
+}
+
 int executar(const Argumentos& a) {
     plataforma::PlataformaMemoria p;
     auto linha = std::make_unique<LinhaMontagem>();
@@ -221,6 +245,10 @@ int executar(const Argumentos& a) {
     b.otimo = execucao->numeroPostos <= b.limiteInferior;
     if (a.exato) {
         MonitorLimite limite(a.limite);
+        const bool inicio = !b.otimo && comecoDaBusca(*linha, par, opcoes, *execucao);
+        if (inicio && a.progresso)
+            std::cerr << "exato: comeca de " << static_cast<int>(execucao->numeroPostos)
+                      << " postos (" << tentativasDoComeco << " tentativas)\n";
         const ResultadoExato e = balancearExato(*linha, *execucao, limite);
         if (e.estado == EstadoExato::recusado) {
             std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
@@ -228,7 +256,7 @@ int executar(const Argumentos& a) {
         }
         b.limiteInferior = e.limiteInferior;
         b.otimo = e.estado == EstadoExato::provado;
-        if (e.melhorou) b.metodo = "exato";
+        if (inicio || e.melhorou) b.metodo = "exato";
         if (a.progresso) {
             std::cerr << "exato: " << e.postos << " postos, "
                       << (b.otimo ? "minimo provado"
