@@ -34,9 +34,7 @@ std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalancea
 
 struct CasoPerfil {
     const char* nome;
-    int minOperacoes, maxOperacoes;
-    double alternativa, longa, densidade, fracaoCiclo;
-    bool inteiros; // loads that meet the cycle exactly, where the Real48 sum decides
+    teste::PerfilLinha perfil; // of three classes and three zones
 };
 
 void PrintTo(const CasoPerfil& c, std::ostream* os) {
@@ -48,17 +46,7 @@ class JanelasValidas : public testing::TestWithParam<CasoPerfil> {};
 // Many short operations of three classes and three zones, some with alternative zones and
 // some with several workers: stopped at once, early or later.
 TEST_P(JanelasValidas, PostosValidosOndeQuerQueParem) {
-    const CasoPerfil& c = GetParam();
-    teste::PerfilLinha perfil;
-    perfil.minOperacoes = c.minOperacoes;
-    perfil.maxOperacoes = c.maxOperacoes;
-    perfil.classes = {"P", "D", "E"};
-    perfil.numZonas = 3;
-    perfil.alternativa = c.alternativa;
-    perfil.longa = c.longa;
-    perfil.densidade = c.densidade;
-    perfil.fracaoCiclo = c.fracaoCiclo;
-    perfil.inteiros = c.inteiros;
+    const teste::PerfilLinha& perfil = GetParam().perfil;
     std::mt19937 rng(913);
     int melhorados = 0;
     for (int caso = 0; caso < 6; ++caso) {
@@ -76,25 +64,19 @@ TEST_P(JanelasValidas, PostosValidosOndeQuerQueParem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Perfis, JanelasValidas,
-    testing::Values(CasoPerfil{"curtas", 80, 140, 0.3, 0.0, 0.04, 0.3, false},
-                    CasoPerfil{"variosOperadores", 60, 120, 0.3, 0.08, 0.05, 0.4, false},
-                    CasoPerfil{"zonasAlternativas", 60, 120, 0.8, 0.02, 0.06, 0.3, false},
-                    CasoPerfil{"cargasExatas", 40, 80, 0.3, 0.0, 0.06, 1.0, true},
-                    CasoPerfil{"densas", 60, 120, 0.3, 0.03, 0.15, 0.3, false}),
+    testing::Values(
+        CasoPerfil{"curtas", teste::perfilTresClasses(80, 140, 0.3, 0.0, 0.04, 0.3)},
+        CasoPerfil{"variosOperadores", teste::perfilTresClasses(60, 120, 0.3, 0.08, 0.05, 0.4)},
+        CasoPerfil{"zonasAlternativas", teste::perfilTresClasses(60, 120, 0.8, 0.02, 0.06, 0.3)},
+        // Loads that meet the cycle exactly, where the Real48 sum decides.
+        CasoPerfil{"cargasExatas", teste::perfilTresClasses(40, 80, 0.3, 0.0, 0.06, 1.0, true)},
+        CasoPerfil{"densas", teste::perfilTresClasses(60, 120, 0.3, 0.03, 0.15, 0.3)}),
     [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
 
 // The same line and the same answers of the monitor: the same stations, operation by
 // operation.
 TEST(JanelasDeterministicas, MesmasRespostasMesmosPostos) {
-    teste::PerfilLinha perfil;
-    perfil.minOperacoes = 100;
-    perfil.maxOperacoes = 140;
-    perfil.classes = {"P", "D", "E"};
-    perfil.numZonas = 3;
-    perfil.alternativa = 0.3;
-    perfil.longa = 0.03;
-    perfil.densidade = 0.04;
-    perfil.fracaoCiclo = 0.3;
+    const teste::PerfilLinha perfil = teste::perfilTresClasses(100, 140, 0.3, 0.03, 0.04, 0.3);
     std::mt19937 rng(5);
     const teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
     for (const int perguntas : {30, 300}) {

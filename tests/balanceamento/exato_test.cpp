@@ -271,16 +271,7 @@ std::unique_ptr<ExecucaoBalanceamento> executarComCargas(const teste::LinhaGerad
 // Lines of 30 to 60 operations of three classes and three zones, short operations and a few
 // with several workers, with so many predecessors.
 teste::PerfilLinha perfilMisto(double densidade) {
-    teste::PerfilLinha perfil;
-    perfil.minOperacoes = 30;
-    perfil.maxOperacoes = 60;
-    perfil.classes = {"P", "D", "E"};
-    perfil.numZonas = 3;
-    perfil.alternativa = 0.3;
-    perfil.longa = 0.05;
-    perfil.densidade = densidade;
-    perfil.fracaoCiclo = 0.3;
-    return perfil;
+    return teste::perfilTresClasses(30, 60, 0.3, 0.05, densidade, 0.3);
 }
 
 // Longer lines of many kinds, where the heuristic leaves room: stopped early, in the windows

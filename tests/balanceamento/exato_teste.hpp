@@ -4,6 +4,7 @@
 
 #include "balanceamento/exato.hpp"
 #include "balanceamento/heuristica.hpp"
+#include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,25 @@
 #include <memory>
 
 namespace korventa::teste {
+
+// Lines of three classes (P, D and E) and three zones, of minOps to maxOps operations: so
+// many of them with an alternative zone and with several workers, so many predecessors,
+// the other operations at most fracaoCiclo cycles long; with `inteiros`, whole times and
+// cycle.
+inline PerfilLinha perfilTresClasses(int minOps, int maxOps, double alternativa, double longa,
+                                     double densidade, double fracaoCiclo, bool inteiros = false) {
+    PerfilLinha p;
+    p.minOperacoes = minOps;
+    p.maxOperacoes = maxOps;
+    p.classes = {"P", "D", "E"};
+    p.numZonas = 3;
+    p.alternativa = alternativa;
+    p.longa = longa;
+    p.densidade = densidade;
+    p.fracaoCiclo = fracaoCiclo;
+    p.inteiros = inteiros;
+    return p;
+}
 
 // Stops the search from its k-th question on.
 class ParaDepois final : public MonitorExato {

@@ -204,8 +204,8 @@ bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& pa
     ParametrosBalanceamento mais = par;
     mais.tentativas = tentativasDoComeco;
     auto outra = std::make_unique<ExecucaoBalanceamento>();
-    MonitorProgresso calado(false);
-    if (executarBalanceamento(linha, mais, *outra, calado, opcoes) !=
+    MonitorSilencioso silencioso;
+    if (executarBalanceamento(linha, mais, *outra, silencioso, opcoes) !=
             ResultadoExecucao::concluida ||
         outra->numeroPostos >= execucao.numeroPostos)
         return false;
