@@ -28,15 +28,11 @@ template <typename F> void paraCada(const Conjunto& c, F&& f) {
 
 // Every element of a in b.
 inline bool dentro(const Conjunto& a, const Conjunto& b) {
-    for (std::size_t w = 0; w < 4; ++w)
-        if ((a[w] & ~b[w]) != 0) return false;
-    return true;
+    return ((a[0] & ~b[0]) | (a[1] & ~b[1]) | (a[2] & ~b[2]) | (a[3] & ~b[3])) == 0;
 }
 
 inline bool disjuntos(const Conjunto& a, const Conjunto& b) {
-    for (std::size_t w = 0; w < 4; ++w)
-        if ((a[w] & b[w]) != 0) return false;
-    return true;
+    return ((a[0] & b[0]) | (a[1] & b[1]) | (a[2] & b[2]) | (a[3] & b[3])) == 0;
 }
 
 inline Conjunto uniao(const Conjunto& a, const Conjunto& b) {

@@ -24,6 +24,7 @@
 #include "balanceamento/exato.hpp"
 
 #include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
@@ -46,10 +47,10 @@ namespace {
 // Sets of operations, by their number in the search (0..n-1).
 
 struct Conj {
-    std::array<std::uint64_t, 4> w{};
+    bits::Conjunto w{};
 
-    bool tem(int i) const { return ((w[static_cast<std::size_t>(i >> 6)] >> (i & 63)) & 1u) != 0; }
-    void ligar(int i) { w[static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63); }
+    bool tem(int i) const { return bits::tem(w, i); }
+    void ligar(int i) { bits::ligar(w, i); }
     void desligar(int i) { w[static_cast<std::size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
     bool vazio() const { return (w[0] | w[1] | w[2] | w[3]) == 0; }
     int contar() const {
@@ -57,18 +58,12 @@ struct Conj {
                std::popcount(w[3]);
     }
     // No element outside b.
-    bool dentro(const Conj& b) const {
-        return ((w[0] & ~b.w[0]) | (w[1] & ~b.w[1]) | (w[2] & ~b.w[2]) | (w[3] & ~b.w[3])) == 0;
-    }
-    bool cruza(const Conj& b) const {
-        return ((w[0] & b.w[0]) | (w[1] & b.w[1]) | (w[2] & b.w[2]) | (w[3] & b.w[3])) != 0;
-    }
+    bool dentro(const Conj& b) const { return bits::dentro(w, b.w); }
+    bool cruza(const Conj& b) const { return !bits::disjuntos(w, b.w); }
     Conj operator&(const Conj& b) const {
         return {{w[0] & b.w[0], w[1] & b.w[1], w[2] & b.w[2], w[3] & b.w[3]}};
     }
-    Conj operator|(const Conj& b) const {
-        return {{w[0] | b.w[0], w[1] | b.w[1], w[2] | b.w[2], w[3] | b.w[3]}};
-    }
+    Conj operator|(const Conj& b) const { return {bits::uniao(w, b.w)}; }
     Conj menos(const Conj& b) const {
         return {{w[0] & ~b.w[0], w[1] & ~b.w[1], w[2] & ~b.w[2], w[3] & ~b.w[3]}};
     }
@@ -76,9 +71,7 @@ struct Conj {
 };
 
 template <typename F> void paraCada(const Conj& c, F&& f) {
-    for (int k = 0; k < 4; ++k)
-        for (std::uint64_t x = c.w[static_cast<std::size_t>(k)]; x != 0; x &= x - 1)
-            f(64 * k + std::countr_zero(x));
+    bits::paraCada(c.w, f);
 }
 
 struct HashConj {

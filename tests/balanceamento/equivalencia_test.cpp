@@ -81,30 +81,14 @@ void compararComReferencia(const LinhaMontagem& l, const ParametrosBalanceamento
     EXPECT_EQ(melhor, ref.melhor);
 }
 
+using teste::perfil;
+
 struct CasoPerfil {
     const char* nome;
     teste::PerfilLinha perfil;
     int linhas;
     int maxTentativas;
 };
-
-teste::PerfilLinha perfil(int minOps, int maxOps, std::vector<std::string> classes, int zonas,
-                          double alternativa, double longa, double densidade, double repetida = 0,
-                          double zonaExtrema = 0, bool embaralhar = true, bool inteiros = false) {
-    teste::PerfilLinha p;
-    p.minOperacoes = minOps;
-    p.maxOperacoes = maxOps;
-    p.classes = std::move(classes);
-    p.numZonas = zonas;
-    p.alternativa = alternativa;
-    p.longa = longa;
-    p.densidade = densidade;
-    p.repetida = repetida;
-    p.zonaExtrema = zonaExtrema;
-    p.embaralhar = embaralhar;
-    p.inteiros = inteiros;
-    return p;
-}
 
 class EquivalenciaTest : public ::testing::TestWithParam<CasoPerfil> {};
 

@@ -108,15 +108,8 @@ TEST_P(ExatoForcaBruta, MinimoDaForcaBrutaComPostosValidos) {
 
 teste::PerfilLinha perfilPequeno(std::vector<std::string> classes, int zonas, double alternativa,
                                  double longa, double densidade, bool inteiros) {
-    teste::PerfilLinha p;
-    p.minOperacoes = 4;
-    p.maxOperacoes = 10;
-    p.classes = std::move(classes);
-    p.numZonas = zonas;
-    p.alternativa = alternativa;
-    p.longa = longa;
-    p.densidade = densidade;
-    p.inteiros = inteiros;
+    teste::PerfilLinha p = teste::perfil(4, 10, std::move(classes), zonas, alternativa, longa,
+                                         densidade, 0, 0, true, inteiros);
     p.fracaoCiclo = 0.7;
     return p;
 }

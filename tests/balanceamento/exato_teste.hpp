@@ -19,16 +19,9 @@ namespace korventa::teste {
 // cycle.
 inline PerfilLinha perfilTresClasses(int minOps, int maxOps, double alternativa, double longa,
                                      double densidade, double fracaoCiclo, bool inteiros = false) {
-    PerfilLinha p;
-    p.minOperacoes = minOps;
-    p.maxOperacoes = maxOps;
-    p.classes = {"P", "D", "E"};
-    p.numZonas = 3;
-    p.alternativa = alternativa;
-    p.longa = longa;
-    p.densidade = densidade;
+    PerfilLinha p = perfil(minOps, maxOps, {"P", "D", "E"}, 3, alternativa, longa, densidade, 0, 0,
+                           true, inteiros);
     p.fracaoCiclo = fracaoCiclo;
-    p.inteiros = inteiros;
     return p;
 }
 

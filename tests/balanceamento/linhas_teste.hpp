@@ -93,6 +93,28 @@ struct PerfilLinha {
     double fracaoCiclo = 1.0; // the longest of the other operations, in cycles
 };
 
+// A profile of so many operations, classes and zones; the shares of operations with an
+// alternative zone and of those longer than a cycle; the chance of a predecessor, of one
+// named twice and of the zones 0 and 255; numbers in precedence order unless `embaralhar`;
+// whole times and cycle with `inteiros`.
+inline PerfilLinha perfil(int minOps, int maxOps, std::vector<std::string> classes, int zonas,
+                          double alternativa, double longa, double densidade, double repetida = 0,
+                          double zonaExtrema = 0, bool embaralhar = true, bool inteiros = false) {
+    PerfilLinha p;
+    p.minOperacoes = minOps;
+    p.maxOperacoes = maxOps;
+    p.classes = std::move(classes);
+    p.numZonas = zonas;
+    p.alternativa = alternativa;
+    p.longa = longa;
+    p.densidade = densidade;
+    p.repetida = repetida;
+    p.zonaExtrema = zonaExtrema;
+    p.embaralhar = embaralhar;
+    p.inteiros = inteiros;
+    return p;
+}
+
 struct LinhaGerada {
     LinhaMontagem linha;
     ParametrosBalanceamento parametros;
