@@ -3,9 +3,9 @@
 // themselves: motor_tentativas.cpp).
 #include "balanceamento/heuristica.hpp"
 
-#include "estado/sistema.hpp"
 #include "balanceamento/motor_tentativas.hpp"
 #include "balanceamento/tentativas_paralelas.hpp"
+#include "estado/sistema.hpp"
 #include "nucleo/mensagens.hpp"
 #include "nucleo/texto.hpp"
 

@@ -10,8 +10,8 @@
 #include "cargos/registros.hpp"
 #include "config/registros.hpp"
 #include "linha/registros.hpp"
-#include "relatorio/registros.hpp"
 #include "nucleo/datas.hpp"
+#include "relatorio/registros.hpp"
 #include "telas/contexto.hpp"
 
 #include <array>

@@ -107,7 +107,6 @@ std::string removerBrancos(std::string_view texto) {
     return r;
 }
 
-
 namespace {
 
 constexpr int janelaNomeLinha = 17;

@@ -37,7 +37,6 @@ void listarLinhas(Sistema& s, std::string_view diretorio, ListaArquivosLinha& li
 // The text without any blank.
 std::string removerBrancos(std::string_view texto);
 
-
 // Window 18 over the line names of a directory: true when one was picked, which is then
 // in nomeLinha. A directory without line files waits for ESC.
 bool escolherLinha(Sistema& s, std::string_view diretorio);

@@ -64,5 +64,4 @@ ResultadoVerificacao analisarLinha(LinhaMontagem& linha, const TabelaValidade& v
 // 0 for a consistent line.
 int campoVerificacao(const ResultadoVerificacao& r);
 
-
 } // namespace korventa

@@ -3,9 +3,9 @@
 // assignments of a small line.
 #pragma once
 
-#include "nucleo/real48.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
+#include "nucleo/real48.hpp"
 
 #include <algorithm>
 #include <cstdint>
