@@ -5,6 +5,7 @@ pacotes_korventa=(
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
     libncurses-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
     tmux
+    libcadical-dev                                  # the exact search's satisfiability solver
     libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
 )

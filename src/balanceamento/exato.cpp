@@ -29,6 +29,7 @@
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/melhora_grupos.hpp"
+#include "balanceamento/postos_sat.hpp"
 
 #include <algorithm>
 #include <array>
@@ -1097,6 +1098,10 @@ public:
     int postos() const { return static_cast<int>(postos_.size()); }
     // The monitor stopped the moves.
     bool parou() const { return parou_; }
+    // Stations from elsewhere, each put into an order the rules allow, if every operation
+    // is in one of them once, each after its predecessors, and they are fewer than the
+    // best so far. True when they were taken.
+    bool aceitar(std::vector<std::vector<int>> postos);
     // The moves until none is left (or a bound on their number is reached), emptying
     // stations on the way. True when a station went.
     bool esvaziar();
@@ -1214,25 +1219,39 @@ Janelas::Saida Janelas::tentar(std::size_t inicio, int largura, std::uint64_t or
 }
 
 bool Janelas::ordenarPosto(std::vector<int>& ops) const {
-    const int n = linha_.numOperacoes;
+    return korventa::ordenarPosto(linha_, execucao_, ops);
+}
+
+bool Janelas::aceitar(std::vector<std::vector<int>> postos) {
+    if (postos.size() >= postos_.size() || !ordenarPostos(linha_, execucao_, postos)) return false;
+    postos_ = std::move(postos);
+    registrar();
+    return true;
+}
+
+} // namespace
+
+bool ordenarPosto(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                  std::vector<int>& ops) {
+    const int n = linha.numOperacoes;
     auto naEstacao = [&](int p) { return std::find(ops.begin(), ops.end(), p) != ops.end(); };
     auto antesDe = [&](int op, auto&& f) {
-        const Operacao& o = linha_.operacoes[op];
+        const Operacao& o = linha.operacoes[op];
         for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
             const int p = o.precedencias[k];
             if (p >= 1 && p <= n) f(p);
         }
     };
     int multiplas = 0;
-    for (const int op : ops) multiplas += execucao_.divisao[op].operadores > 1 ? 1 : 0;
+    for (const int op : ops) multiplas += execucao.divisao[op].operadores > 1 ? 1 : 0;
     if (multiplas > 1) return false;
     for (const int primeira : ops) {
-        const std::uint8_t zona = linha_.operacoes[primeira].zona;
+        const std::uint8_t zona = linha.operacoes[primeira].zona;
         bool serve = true;
         for (const int op : ops) {
-            const Operacao& o = linha_.operacoes[op];
+            const Operacao& o = linha.operacoes[op];
             serve = serve && (o.zona == zona || o.zonaAlternativa == zona) &&
-                    o.classe == linha_.operacoes[primeira].classe;
+                    o.classe == linha.operacoes[primeira].classe;
         }
         antesDe(primeira, [&](int p) { serve = serve && !naEstacao(p); });
         if (!serve) continue;
@@ -1254,11 +1273,11 @@ bool Janelas::ordenarPosto(std::vector<int>& ops) const {
             }
             if (!posta) return false; // a cycle among them
         }
-        Real48 carga = execucao_.divisao[primeira].carga;
+        Real48 carga = execucao.divisao[primeira].carga;
         bool cabe = true;
         for (std::size_t i = 1; i < ordem.size() && cabe; ++i) {
-            carga = carga + execucao_.divisao[ordem[i]].carga;
-            cabe = carga <= execucao_.tempoCiclo;
+            carga = carga + execucao.divisao[ordem[i]].carga;
+            cabe = carga <= execucao.tempoCiclo;
         }
         if (!cabe) continue;
         ops = std::move(ordem);
@@ -1266,6 +1285,32 @@ bool Janelas::ordenarPosto(std::vector<int>& ops) const {
     }
     return false;
 }
+
+bool ordenarPostos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                   std::vector<std::vector<int>>& postos) {
+    const int n = linha.numOperacoes;
+    std::vector<std::size_t> estacao(static_cast<std::size_t>(n + 1), postos.size());
+    for (std::size_t s = 0; s < postos.size(); ++s)
+        for (const int op : postos[s]) {
+            if (op < 1 || op > n || estacao[static_cast<std::size_t>(op)] != postos.size())
+                return false;
+            estacao[static_cast<std::size_t>(op)] = s;
+        }
+    for (int op = 1; op <= n; ++op) {
+        if (estacao[static_cast<std::size_t>(op)] == postos.size()) return false;
+        const Operacao& o = linha.operacoes[op];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p >= 1 && p <= n &&
+                estacao[static_cast<std::size_t>(p)] > estacao[static_cast<std::size_t>(op)])
+                return false;
+        }
+    }
+    return std::all_of(postos.begin(), postos.end(),
+                       [&](std::vector<int>& ops) { return ordenarPosto(linha, execucao, ops); });
+}
+
+namespace {
 
 // Where operation i of station s may go: the station, of its class, between its
 // predecessors and its successors, that it leaves the most loaded, with that station's
@@ -1604,9 +1649,10 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     std::array<std::unique_ptr<Busca>, 2> buscas = {
         std::make_unique<Busca>(linha, execucao, cargas, false, monitor),
         std::make_unique<Busca>(linha, execucao, cargas, true, monitor)};
+    std::unique_ptr<Janelas> janelas;
     if (buscas[0]->variosTipos()) {
-        Janelas janelas(linha, execucao, monitor);
-        if (melhorarPorJanelas(janelas, cargas, r.limiteInferior, monitor)) {
+        janelas = std::make_unique<Janelas>(linha, execucao, monitor);
+        if (melhorarPorJanelas(*janelas, cargas, r.limiteInferior, monitor)) {
             r.postos = execucao.numeroPostos;
             r.melhorou = true;
             if (r.postos <= r.limiteInferior) {
@@ -1624,6 +1670,42 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     bool provado = false;
     bool parou = false;
     std::array<bool, 2> encerrada{};
+    // On a line of several kinds, after each round a satisfiability solver looks for the
+    // bound's count itself (the proof), resuming where it stopped, with as many conflicts
+    // as the round gave the searches stations over eight, and where its rounded shares
+    // leave no room, for one station more, while that is fewer than the best; another, with
+    // half as many, looks for one station fewer than the best (the improvement) while that
+    // is above the proof's count.
+    struct ConsultaSat {
+        int alvo = 0;
+        std::unique_ptr<PostosSat> sat;
+    };
+    ConsultaSat prova{r.limiteInferior, nullptr};
+    ConsultaSat melhora;
+    bool comSat = janelas != nullptr;
+    auto consultar = [&](ConsultaSat& c, int conflitos) {
+        if (!c.sat) c.sat = std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor);
+        const PostosSat::Saida saida = c.sat->procurar(conflitos);
+        if (saida == PostosSat::Saida::parou) parou = true;
+        if (saida == PostosSat::Saida::impossivel && c.sat->exata() &&
+            c.alvo + 1 > r.limiteInferior) {
+            r.limiteInferior = c.alvo + 1;
+            r.porSat = true;
+        }
+        return saida;
+    };
+    // The stations found, when the rules take them; the solver is done with either way.
+    auto aceitar = [&](ConsultaSat& c) {
+        const bool aceitos = janelas->aceitar(c.sat->postos());
+        if (aceitos) {
+            r.postos = janelas->postos();
+            r.melhorou = true;
+            r.porSat = true;
+            achada = nullptr; // the run's best sequence has them already
+        }
+        c.sat.reset();
+        return aceitos;
+    };
     for (std::uint64_t orcamento = 1u << 12; !provado && !parou; orcamento *= 2) {
         for (auto& b : buscas) {
             if (encerrada[b->reverso() ? 1 : 0]) continue;
@@ -1667,7 +1749,42 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 break;
             }
         }
-        if (encerrada[0] && encerrada[1]) parou = true;
+        if (comSat && !provado && !parou) {
+            const auto conflitos = static_cast<int>(
+                std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
+            if (r.postos - 1 > prova.alvo) {
+                if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, nullptr};
+                switch (consultar(melhora, conflitos / 2)) {
+                case PostosSat::Saida::achou: comSat = aceitar(melhora); break;
+                case PostosSat::Saida::impossivel:
+                    // Rounded shares that leave no room for this count leave none for fewer.
+                    comSat = melhora.sat->exata();
+                    melhora.sat.reset();
+                    break;
+                default: break;
+                }
+            } else {
+                melhora.sat.reset();
+            }
+            provado = r.postos <= r.limiteInferior;
+            if (comSat && !provado && !parou) {
+                switch (consultar(prova, conflitos)) {
+                case PostosSat::Saida::achou:
+                    // Every count below it is beyond the solver or proven impossible.
+                    aceitar(prova);
+                    comSat = false;
+                    break;
+                case PostosSat::Saida::impossivel:
+                    prova.sat.reset();
+                    if (++prova.alvo == melhora.alvo) prova.sat = std::move(melhora.sat);
+                    comSat = prova.alvo < r.postos;
+                    break;
+                default: break;
+                }
+                provado = r.postos <= r.limiteInferior;
+            }
+        }
+        if (encerrada[0] && encerrada[1] && !comSat) parou = true;
     }
     r.nos = buscas[0]->nos() + buscas[1]->nos();
     if (achada != nullptr) {

@@ -42,6 +42,8 @@ struct ResultadoExato {
     int limiteInferior = 0; // no assignment has fewer: the bounds, or the search's proof
     std::uint64_t nos = 0;  // stations tried
     bool reverso = false;   // the proof came from the search from the end of the line
+    // The stations or the proof came from the satisfiability solver (postos_sat).
+    bool porSat = false;
 };
 
 // Searches operations 1..numOperacoes of a completed run (execucao: divisao, tempoCiclo,
@@ -51,6 +53,18 @@ struct ResultadoExato {
 // would have.
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor);
+
+// The operations of a station put into an order the rules allow, the order given kept
+// where it can be, or false when there is none: a first operation whose zone is the zone
+// or the alternative zone of all, all of one class, at most one with several workers,
+// each after its predecessors in the station, the load within the cycle as the run sums it.
+bool ordenarPosto(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                  std::vector<int>& ops);
+// Stations, each put into such an order, or false unless every operation 1..numOperacoes
+// is in one of them once, each in its predecessors' station or a later one, and every
+// station has such an order.
+bool ordenarPostos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                   std::vector<std::vector<int>>& postos);
 
 // Stations, each its operations (by number) in an order the rules allow, into the run's
 // best sequence, with the count and the largest load but the last as the run gives them.

@@ -262,7 +262,8 @@ int executar(const Argumentos& a) {
                       << (b.otimo ? "minimo provado"
                                   : "nao provado (limite inferior " +
                                         std::to_string(e.limiteInferior) + ")")
-                      << ", " << e.nos << " postos tentados\n";
+                      << ", " << e.nos << " postos tentados"
+                      << (e.porSat ? ", com o resolvedor SAT" : "") << "\n";
         }
     }
 

@@ -1,0 +1,59 @@
+// Stations for a given count from a satisfiability solver, for the exact search on lines
+// of several kinds of station, where loads that must fit closely across classes and zones
+// leave the branch and bound little to cut.
+//
+// Each operation's station is a ladder of "in station k or earlier" variables, so that a
+// precedence is one binary clause per station, strict between classes. A station takes
+// one kind (class and zone); an operation goes only into stations of its class and of its
+// zone or alternative zone; a kind is taken only by an operation of that zone with no
+// predecessor in the station (the station's first); at most one operation with several
+// workers; and the shares, rounded up to thousandths of what surely fits a station, sum
+// to at most a thousand (a decision diagram per station). Each operation keeps to the
+// stations that the shares of its predecessors and of its successors leave it.
+//
+// Rounding up keeps every assignment found valid, and the caller still checks the
+// stations under the run's own sums. "Impossible" then proves nothing for the line, since
+// the rounding takes a little room away; but shares that are whole numbers of a unit, of
+// which the cycle holds at most the grid, are taken as they are, and then it does.
+#pragma once
+
+#include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/exato.hpp"
+#include "balanceamento/registros.hpp"
+#include "linha/registros.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korventa {
+
+class PostosSat {
+public:
+    // Operations 1..numOperacoes of the run, into at most `postos` stations.
+    PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+              const CargasInteiras& cargas, int postos, MonitorExato& monitor);
+    ~PostosSat();
+    PostosSat(const PostosSat&) = delete;
+    PostosSat& operator=(const PostosSat&) = delete;
+
+    enum class Saida : std::uint8_t {
+        achou,      // stations found: postos()
+        impossivel, // none under the rounded shares
+        esgotou,    // the conflicts given ran out; a later call resumes
+        parou,      // the monitor stopped it
+    };
+    // Resumes the solver for at most so many conflicts.
+    Saida procurar(int conflitos);
+    // The stations found, in line order, each its operations by number in no set order.
+    std::vector<std::vector<int>> postos() const;
+    // The shares were taken as they are: "impossible" proves that no assignment has so
+    // few stations.
+    bool exata() const;
+
+private:
+    struct Modelo;
+    std::unique_ptr<Modelo> m_;
+};
+
+} // namespace korventa

@@ -1,0 +1,125 @@
+// The satisfiability solver's stations: on small generated lines with classes, zones,
+// alternative zones and long operations, it finds stations for the brute force's count,
+// and they keep every rule (checked apart from it); with whole shares it proves that one
+// station fewer is impossible, and with decimal ones it never claims fewer than the
+// brute force allows.
+#include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/exato.hpp"
+#include "balanceamento/exato_teste.hpp"
+#include "balanceamento/heuristica.hpp"
+#include "balanceamento/linhas_teste.hpp"
+#include "balanceamento/postos_sat.hpp"
+#include "balanceamento/postos_teste.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace korventa {
+namespace {
+
+class SemLimite final : public MonitorExato {};
+
+struct CasoSat {
+    const char* nome;
+    unsigned semente;
+    int casos;
+    teste::PerfilLinha perfil;
+};
+
+void PrintTo(const CasoSat& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+teste::PerfilLinha pequeno(std::vector<std::string> classes, int zonas, double alternativa,
+                           double longa, double densidade, bool inteiros, double fracao = 0.7) {
+    teste::PerfilLinha p = teste::perfil(4, 10, std::move(classes), zonas, alternativa, longa,
+                                         densidade, 0, 0, true, inteiros);
+    p.fracaoCiclo = fracao;
+    return p;
+}
+
+class PostosSatForcaBruta : public ::testing::TestWithParam<CasoSat> {};
+
+TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
+    const CasoSat& c = GetParam();
+    std::mt19937 rng(c.semente);
+    int provados = 0;
+    for (int caso = 0; caso < c.casos; ++caso) {
+        teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
+        SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
+        auto execucao = std::make_unique<ExecucaoBalanceamento>();
+        MonitorSilencioso silencioso;
+        if (executarBalanceamento(g.linha, g.parametros, *execucao, silencioso) !=
+            ResultadoExecucao::concluida)
+            continue;
+        const int n = g.linha.numOperacoes;
+        CargasInteiras cargas;
+        ASSERT_TRUE(converterCargas(*execucao, n, cargas));
+        const int minimo = teste::ForcaBruta(g.linha, *execucao).minimo();
+        SemLimite monitor;
+
+        PostosSat noMinimo(g.linha, *execucao, cargas, minimo, monitor);
+        const PostosSat::Saida d = noMinimo.procurar(1 << 20);
+        if (noMinimo.exata()) {
+            ASSERT_EQ(d, PostosSat::Saida::achou);
+        } else {
+            // Rounded up, the shares may leave no room where the run's sums just fit.
+            ASSERT_NE(d, PostosSat::Saida::esgotou);
+        }
+        if (d == PostosSat::Saida::achou) {
+            std::vector<std::vector<int>> postos = noMinimo.postos();
+            EXPECT_LE(static_cast<int>(postos.size()), minimo);
+            ASSERT_TRUE(ordenarPostos(g.linha, *execucao, postos));
+            gravarPostos(postos, *execucao);
+            EXPECT_EQ(execucao->numeroPostos, static_cast<int>(postos.size()));
+            EXPECT_EQ(teste::verificarPostos(g.linha, *execucao), "");
+        }
+
+        if (minimo > 1) {
+            PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor);
+            EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
+            provados += menos.exata() ? 1 : 0;
+        }
+    }
+    if (c.perfil.inteiros) {
+        EXPECT_GT(provados, 0); // the whole shares are taken as they are
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sat, PostosSatForcaBruta,
+    ::testing::Values(CasoSat{"umaClasse", 71, 40, pequeno({"P"}, 1, 0, 0, 0.2, true)},
+                      CasoSat{"classesEZonas", 72, 40, pequeno({"P", "E"}, 3, 0, 0, 0.15, true)},
+                      // A station's zone is its first operation's: one with predecessors
+                      // in the station cannot give it.
+                      CasoSat{"zonasAlternativas", 73, 60, pequeno({"P"}, 3, 0.5, 0, 0.3, true)},
+                      CasoSat{"longas", 74, 40, pequeno({"P", "D"}, 2, 0.2, 0.3, 0.1, true)},
+                      CasoSat{"tiposDecidem", 75, 60,
+                              pequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.25, true, 0.25)},
+                      CasoSat{"decimais", 76, 40, pequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
+                      CasoSat{"cadeias", 77, 60, pequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A monitor that has already stopped: the solver gives up at once, keeping nothing.
+TEST(PostosSat, ParadoPeloMonitor) {
+    std::mt19937 rng(78);
+    teste::LinhaGerada g = teste::gerarLinha(rng, pequeno({"P", "E"}, 2, 0.2, 0.1, 0.2, true), 1);
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    ASSERT_EQ(executarBalanceamento(g.linha, g.parametros, *execucao, silencioso),
+              ResultadoExecucao::concluida);
+    CargasInteiras cargas;
+    ASSERT_TRUE(converterCargas(*execucao, g.linha.numOperacoes, cargas));
+    teste::ParaDepois parado(0);
+    PostosSat sat(g.linha, *execucao, cargas, execucao->numeroPostos, parado);
+    EXPECT_EQ(sat.procurar(1 << 20), PostosSat::Saida::parou);
+    EXPECT_EQ(sat.procurar(1 << 20), PostosSat::Saida::parou);
+}
+
+} // namespace
+} // namespace korventa
