@@ -728,9 +728,11 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
                  "before the search: the largest of the bounds, among them the stations each "
                  "kind of station (class and zone of its first operation) needs, with the "
                  "fewest stations of each group of kinds on its own searched. On these lines "
-                 "the search first shortens the heuristic's stations window by window. "
+                 "the search first shortens the heuristic's stations window by window, then "
+                 "the branch and bound and a satisfiability solver take turns. "
                  "`salbp_bench --gravar-geradas DIR` writes the generated lines as DIR/G1.LIN "
-                 "to G5.LIN, for korventa-balancear.\n\n"
+                 "to G5.LIN, for korventa-balancear; `bench/exato_longo.sh` gives them a long "
+                 "time each, into `docs/exato-longo.md`.\n\n"
               << "| line | n | volume | cycle | heuristic (1,000) | bound of the line | exact | "
                  "proven | s |\n"
               << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|\n";
