@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The exact search given a long time on the generated lines of 225 operations with three
+# classes and three zones (salbp_bench --gravar-geradas), each line on its own core, all
+# at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
+# the minimum is proven, the processor time and the peak memory of each run.
+#
+#   bench/exato_longo.sh [BUILD_DIR] [SECONDS]
+#
+# BUILD_DIR is an optimised build tree (default build/); SECONDS the limit of each run
+# (default 2400).
+set -eu
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$raiz/build}
+limite=${2:-2400}
+
+cmake --build "$build" --target salbp_bench korventa-balancear >&2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$build/bin/salbp_bench" --gravar-geradas "$dir"
+inicio=$(date -u '+%Y-%m-%d %H:%M UTC')
+for g in 1 2 3 4 5; do
+    /usr/bin/time -f '%U %S %M' -o "$dir/G$g.tempo" \
+        "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 --exato \
+        --limite "$limite" --progresso >"$dir/G$g.json" 2>"$dir/G$g.err" &
+done
+wait
+
+campo() { sed -n "s/^  \"$1\": \"\{0,1\}\([^\",]*\).*/\1/p" "$2"; }
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+{
+    echo "# The exact search given time"
+    echo
+    echo "Written by \`bench/exato_longo.sh\`; run it again to measure another machine."
+    echo
+    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, one thread each"
+    echo "- Run: $inicio, at most $limite s a line"
+    echo
+    echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"
+    echo "three zones, one operation in five with an alternative zone, one in twenty longer"
+    echo "than a cycle; volume 48, available time 480, cycle 10), each run as"
+    echo "\`korventa-balancear G.LIN --volume 48 --tempo 480 --exato --limite $limite\`."
+    echo "\"bound\" is the line's bound before the search, \"bound after\" the one the search"
+    echo "ends with (a proof that fewer stations cannot be raises it); \"proven\" says whether"
+    echo "the count found is the minimum; the times are processor seconds, the memory the"
+    echo "peak resident size; \"how\" is what gave the last stations or the proof."
+    echo
+    echo "| line | bound | stations | bound after | proven | s | MiB | how |"
+    echo "|---|---:|---:|---:|:---:|---:|---:|---|"
+    for g in 1 2 3 4 5; do
+        postos=$(campo numeroPostos "$dir/G$g.json")
+        otimo=$(campo otimo "$dir/G$g.json")
+        "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 >"$dir/G$g.h.json"
+        limite_linha=$(campo limiteInferior "$dir/G$g.h.json")
+        limite_fim=$(campo limiteInferior "$dir/G$g.json")
+        read -r u s m <"$dir/G$g.tempo"
+        como=$(grep -o 'com o resolvedor SAT' "$dir/G$g.err" >/dev/null &&
+            echo "satisfiability solver" || echo "branch and bound")
+        printf '| generated %d | %s | %s | %s | %s | %.0f | %d | %s |\n' "$g" "$limite_linha" \
+            "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
+            "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024)) "$como"
+    done
+} >"$raiz/docs/exato-longo.md"
+echo "docs/exato-longo.md written" >&2
