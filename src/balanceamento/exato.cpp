@@ -1552,18 +1552,7 @@ bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limi
                         MonitorExato& monitor) {
     bool melhorou = false;
     int postosDosGrupos = 0; // the count when the groups were last placed anew
-    // The windows give their stations in the first rounds or not at all (on lines of 225
-    // operations, none after the ninth): after sixteen rounds, eight without a station
-    // less end them, for the searches that follow.
-    int antes = janelas.postos();
-    int ultimaMelhora = 0;
-    for (int rodada = 0; rodada < 64 && janelas.postos() > limiteInferior &&
-                         (rodada < 16 || rodada - ultimaMelhora < 8);
-         ++rodada) {
-        if (janelas.postos() < antes) {
-            antes = janelas.postos();
-            ultimaMelhora = rodada;
-        }
+    for (int rodada = 0; rodada < 64 && janelas.postos() > limiteInferior; ++rodada) {
         const auto r = static_cast<std::size_t>(rodada);
         const std::uint64_t orcamento = std::uint64_t{2000} << std::min(rodada / 4, 8);
         melhorou = janelas.esvaziar() || melhorou;
@@ -1686,26 +1675,16 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // as the round gave the searches stations over eight, and where its rounded shares
     // leave no room, for one station more, while that is fewer than the best; another, with
     // half as many, looks for one station fewer than the best (the improvement) while that
-    // is above the proof's count. Each takes the coarse grid first, and the fine one where
-    // the coarse leaves no room.
+    // is above the proof's count.
     struct ConsultaSat {
         int alvo = 0;
-        std::int64_t grade = gradeGrossa;
         std::unique_ptr<PostosSat> sat;
-        // No room under the coarse grid: the fine one next, for the same count.
-        bool refinar() {
-            const bool refina = grade < gradeFina && !sat->exata();
-            grade = gradeFina;
-            sat.reset();
-            return refina;
-        }
     };
-    ConsultaSat prova{r.limiteInferior, gradeGrossa, nullptr};
+    ConsultaSat prova{r.limiteInferior, nullptr};
     ConsultaSat melhora;
     bool comSat = janelas != nullptr;
     auto consultar = [&](ConsultaSat& c, int conflitos) {
-        if (!c.sat)
-            c.sat = std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor, c.grade);
+        if (!c.sat) c.sat = std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor);
         const PostosSat::Saida saida = c.sat->procurar(conflitos);
         if (saida == PostosSat::Saida::parou) parou = true;
         if (saida == PostosSat::Saida::impossivel && c.sat->exata() &&
@@ -1774,16 +1753,14 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             const auto conflitos = static_cast<int>(
                 std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
             if (r.postos - 1 > prova.alvo) {
-                if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, gradeGrossa, nullptr};
+                if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, nullptr};
                 switch (consultar(melhora, conflitos / 2)) {
                 case PostosSat::Saida::achou: comSat = aceitar(melhora); break;
-                case PostosSat::Saida::impossivel: {
-                    // Shares rounded on the fine grid that leave no room for this count
-                    // leave none for fewer.
-                    const bool exata = melhora.sat->exata();
-                    comSat = melhora.refinar() || exata;
+                case PostosSat::Saida::impossivel:
+                    // Rounded shares that leave no room for this count leave none for fewer.
+                    comSat = melhora.sat->exata();
+                    melhora.sat.reset();
                     break;
-                }
                 default: break;
                 }
             } else {
@@ -1798,9 +1775,8 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                     comSat = false;
                     break;
                 case PostosSat::Saida::impossivel:
-                    if (prova.refinar()) break;
-                    prova.grade = gradeGrossa;
-                    if (++prova.alvo == melhora.alvo) std::swap(prova, melhora);
+                    prova.sat.reset();
+                    if (++prova.alvo == melhora.alvo) prova.sat = std::move(melhora.sat);
                     comSat = prova.alvo < r.postos;
                     break;
                 default: break;

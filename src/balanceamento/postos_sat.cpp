@@ -11,6 +11,11 @@ namespace korventa {
 
 namespace {
 
+// Thousandths of what surely fits a station: fine enough that the rounding up of 225
+// shares takes less than a quarter of a station, coarse enough that a station's diagram
+// stays in the tens of thousands of nodes.
+constexpr std::int64_t grade = 1000;
+
 class Parada : public CaDiCaL::Terminator {
 public:
     explicit Parada(MonitorExato& monitor) : monitor_(monitor) {}
@@ -129,8 +134,7 @@ struct PostosSat::Modelo {
 };
 
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                     const CargasInteiras& cargas, int postos, MonitorExato& monitor,
-                     std::int64_t grade)
+                     const CargasInteiras& cargas, int postos, MonitorExato& monitor)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;
     const int n = linha.numOperacoes;
@@ -140,14 +144,14 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     md.solver.connect_terminator(&md.parada);
     md.clausula({Modelo::verdade});
     const std::int64_t certo = cargas.capacidade - cargas.folga;
-    if (n < 1 || postos < 1 || certo < 1 || grade < 1) {
+    if (n < 1 || postos < 1 || certo < 1) {
         md.impossivel = true;
         return;
     }
     auto sz = [](int i) { return static_cast<std::size_t>(i); };
     // Shares that are whole numbers of a unit of which the cycle holds no more than the
-    // finest grid: taken as they are, so that "impossible" is a proof.
-    const bool exatas = cargas.exato && certo <= gradeFina;
+    // grid: taken as they are, so that "impossible" is a proof.
+    const bool exatas = cargas.exato && certo <= grade;
     md.exata = exatas;
 
     // Predecessors, a topological order, and everything before and after each operation.

@@ -7,8 +7,8 @@
 // one kind (class and zone); an operation goes only into stations of its class and of its
 // zone or alternative zone; a kind is taken only by an operation of that zone with no
 // predecessor in the station (the station's first); at most one operation with several
-// workers; and the shares, rounded up to a grid of what surely fits a station, fit it (a
-// decision diagram per station). Each operation keeps to the
+// workers; and the shares, rounded up to thousandths of what surely fits a station, sum
+// to at most a thousand (a decision diagram per station). Each operation keeps to the
 // stations that the shares of its predecessors and of its successors leave it.
 //
 // Rounding up keeps every assignment found valid, and the caller still checks the
@@ -28,20 +28,11 @@
 
 namespace korventa {
 
-// The grids: a hundredth of a station keeps the diagrams and the solver small (on a line
-// of 225 operations and 69 stations, the whole search holds some 0.3 GB with it against
-// some 2 GB with the finer one) and takes a few hundredths at most from each station; a
-// thousandth fits closer where the coarse grid leaves no room.
-constexpr std::int64_t gradeGrossa = 100;
-constexpr std::int64_t gradeFina = 1000;
-
 class PostosSat {
 public:
-    // Operations 1..numOperacoes of the run, into at most `postos` stations, the shares
-    // rounded up to `grade`ths of what surely fits a station.
+    // Operations 1..numOperacoes of the run, into at most `postos` stations.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-              const CargasInteiras& cargas, int postos, MonitorExato& monitor,
-              std::int64_t grade = gradeFina);
+              const CargasInteiras& cargas, int postos, MonitorExato& monitor);
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
     PostosSat& operator=(const PostosSat&) = delete;

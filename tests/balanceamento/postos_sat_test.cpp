@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -30,7 +29,6 @@ struct CasoSat {
     unsigned semente;
     int casos;
     teste::PerfilLinha perfil;
-    std::int64_t grade = gradeFina;
 };
 
 void PrintTo(const CasoSat& c, std::ostream* os) {
@@ -65,7 +63,7 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         const int minimo = teste::ForcaBruta(g.linha, *execucao).minimo();
         SemLimite monitor;
 
-        PostosSat noMinimo(g.linha, *execucao, cargas, minimo, monitor, c.grade);
+        PostosSat noMinimo(g.linha, *execucao, cargas, minimo, monitor);
         const PostosSat::Saida d = noMinimo.procurar(1 << 20);
         if (noMinimo.exata()) {
             ASSERT_EQ(d, PostosSat::Saida::achou);
@@ -83,7 +81,7 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         }
 
         if (minimo > 1) {
-            PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, c.grade);
+            PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor);
             EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
             provados += menos.exata() ? 1 : 0;
         }
@@ -104,11 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSat{"tiposDecidem", 75, 60,
                               pequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.25, true, 0.25)},
                       CasoSat{"decimais", 76, 40, pequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
-                      // The coarse grid: whole shares are still taken as they are.
-                      CasoSat{"decimaisGradeGrossa", 79, 40,
-                              pequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false), gradeGrossa},
-                      CasoSat{"tiposGradeGrossa", 80, 40,
-                              pequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.25, true, 0.25), gradeGrossa},
                       CasoSat{"cadeias", 77, 60, pequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
     [](const auto& info) { return std::string(info.param.nome); });
 
