@@ -54,7 +54,7 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
         limite_fim=$(campo limiteInferior "$dir/G$g.json")
         read -r u s m <"$dir/G$g.tempo"
         como=$(grep -o 'com o resolvedor SAT' "$dir/G$g.err" >/dev/null &&
-            echo "satisfiability solver" || echo "branch and bound")
+            echo "satisfiability solver" || echo "search")
         printf '| generated %d | %s | %s | %s | %s | %.0f | %d | %s |\n' "$g" "$limite_linha" \
             "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
             "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024)) "$como"
