@@ -1,9 +1,11 @@
 #include "balanceamento/postos_sat.hpp"
 
+#include "balanceamento/conjunto_bits.hpp"
+#include "balanceamento/limite_tipos.hpp"
+
 #include <cadical.hpp>
 
 #include <algorithm>
-#include <bitset>
 #include <limits>
 #include <utility>
 
@@ -29,8 +31,6 @@ private:
     MonitorExato& monitor_;
     bool parou_ = false;
 };
-
-using Conjunto = std::bitset<maxOperacoes + 1>; // by operation number
 
 } // namespace
 
@@ -179,51 +179,46 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         md.impossivel = true;
         return;
     }
-    std::vector<Conjunto> antes(sz(n + 1)), depois(sz(n + 1));
+    // Everything before and after each operation, by operation number less one.
+    std::vector<bits::Conjunto> antes(sz(n + 1)), depois(sz(n + 1));
     for (const int op : ordem)
         for (const int p : pred[sz(op)]) {
-            antes[sz(op)] |= antes[sz(p)];
-            antes[sz(op)].set(sz(p));
+            antes[sz(op)] = bits::uniao(antes[sz(op)], antes[sz(p)]);
+            bits::ligar(antes[sz(op)], p - 1);
         }
     for (auto it = ordem.rbegin(); it != ordem.rend(); ++it)
         for (const int s : suc[sz(*it)]) {
-            depois[sz(*it)] |= depois[sz(s)];
-            depois[sz(*it)].set(sz(s));
+            depois[sz(*it)] = bits::uniao(depois[sz(*it)], depois[sz(s)]);
+            bits::ligar(depois[sz(*it)], s - 1);
         }
 
-    // Classes, and the kinds of station: a class with a zone some operation of it has.
-    std::vector<TextoCurto<2>> classes;
-    std::vector<int> classe(sz(n + 1));
-    for (int op = 1; op <= n; ++op) {
-        std::size_t c = 0;
-        while (c < classes.size() && !(classes[c] == linha.operacoes[op].classe)) ++c;
-        if (c == classes.size()) classes.push_back(linha.operacoes[op].classe);
-        classe[sz(op)] = static_cast<int>(c);
+    // The kinds of station (a class with a zone some operation of it has) and each
+    // operation's class and kinds, by operation number less one.
+    const std::vector<LimiteTipos::Operacao> tipos =
+        tiposDasOperacoes(linha, execucao, cargas.peso.data());
+    auto de = [&](int o) -> const LimiteTipos::Operacao& { return tipos[sz(o - 1)]; };
+    int numClasses = 0, numTipos = 0;
+    for (const LimiteTipos::Operacao& t : tipos) {
+        numClasses = std::max(numClasses, t.classe + 1);
+        numTipos = std::max({numTipos, t.tipo1 + 1, t.tipo2 + 1});
     }
-    std::vector<std::pair<int, int>> tipos; // (class, zone)
-    for (int op = 1; op <= n; ++op) {
-        const std::pair<int, int> t{classe[sz(op)], linha.operacoes[op].zona};
-        if (std::find(tipos.begin(), tipos.end(), t) == tipos.end()) tipos.push_back(t);
-    }
-    auto tipo = [&](int c, int z) {
-        const auto it = std::find(tipos.begin(), tipos.end(), std::pair<int, int>{c, z});
-        return it == tipos.end() ? -1 : static_cast<int>(it - tipos.begin());
-    };
-    auto multipla = [&](int op) { return execucao.divisao[op].operadores > 1; };
 
-    // The stations a set needs at least: by class, its shares over what a station can hold,
-    // and its operations with several workers.
+    // The stations an operation and a set need at least: by class, the shares over what a
+    // station can hold, and the operations with several workers.
     const std::int64_t maximo = cargas.capacidadeFolgada();
-    auto precisa = [&](const Conjunto& s) {
-        std::vector<std::int64_t> peso(classes.size(), 0);
-        std::vector<int> multiplas(classes.size(), 0);
-        for (int op = 1; op <= n; ++op) {
-            if (!s.test(sz(op))) continue;
-            peso[sz(classe[sz(op)])] += cargas.pesoLimitado(op);
-            multiplas[sz(classe[sz(op)])] += multipla(op) ? 1 : 0;
-        }
+    std::vector<std::int64_t> peso(sz(numClasses));
+    std::vector<int> multiplas(sz(numClasses));
+    auto precisa = [&](int o, const bits::Conjunto& s) {
+        std::fill(peso.begin(), peso.end(), 0);
+        std::fill(multiplas.begin(), multiplas.end(), 0);
+        auto somar = [&](int i) {
+            peso[sz(de(i).classe)] += cargas.pesoLimitado(i);
+            multiplas[sz(de(i).classe)] += de(i).multipla ? 1 : 0;
+        };
+        somar(o);
+        bits::paraCada(s, [&](int i) { somar(i + 1); });
         int total = 0;
-        for (std::size_t c = 0; c < classes.size(); ++c)
+        for (std::size_t c = 0; c < peso.size(); ++c)
             total += static_cast<int>(
                 std::max<std::int64_t>(dividirParaCima(peso[c], maximo), multiplas[c]));
         return total;
@@ -231,9 +226,8 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
     for (int op = 1; op <= n; ++op) {
-        Conjunto a = antes[sz(op)], d = depois[sz(op)];
-        md.cedo[sz(op)] = std::max(1, precisa(a.set(sz(op))));
-        md.tarde[sz(op)] = postos + 1 - std::max(1, precisa(d.set(sz(op))));
+        md.cedo[sz(op)] = std::max(1, precisa(op, antes[sz(op)]));
+        md.tarde[sz(op)] = postos + 1 - std::max(1, precisa(op, depois[sz(op)]));
         if (md.cedo[sz(op)] > md.tarde[sz(op)]) {
             md.impossivel = true;
             return;
@@ -259,7 +253,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     }
     for (int j = 1; j <= n; ++j)
         for (const int i : pred[sz(j)]) {
-            const int estrito = classe[sz(i)] != classe[sz(j)] ? 1 : 0;
+            const int estrito = de(i).classe != de(j).classe ? 1 : 0;
             for (int k = md.cedo[sz(j)] - 1; k <= md.tarde[sz(j)]; ++k) {
                 const int a = md.u(j, k), b = md.u(i, k - estrito);
                 if (a == -Modelo::verdade || b == Modelo::verdade) continue;
@@ -267,7 +261,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
             }
         }
 
-    std::vector<int> doTipo(tipos.size());
+    std::vector<int> doTipo(sz(numTipos));
     std::vector<int> lits;
     std::vector<std::pair<std::int64_t, int>> itens;
     for (int k = 1; k <= postos; ++k) {
@@ -278,24 +272,19 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
             if (md.cedo[sz(op)] <= k && k <= md.tarde[sz(op)]) dentro.push_back(op);
         // Each operation in a station of its kind.
         for (const int op : dentro) {
-            const Operacao& o = linha.operacoes[op];
-            const int c = classe[sz(op)];
-            lits = {-md.x(op, k), doTipo[sz(tipo(c, o.zona))]};
-            const int alternativa = tipo(c, o.zonaAlternativa);
-            if (o.zonaAlternativa != o.zona && alternativa >= 0)
-                lits.push_back(doTipo[sz(alternativa)]);
+            lits = {-md.x(op, k), doTipo[sz(de(op).tipo1)]};
+            if (de(op).tipo2 != de(op).tipo1) lits.push_back(doTipo[sz(de(op).tipo2)]);
             md.clausula(lits);
         }
         // A kind only with a first operation of its zone.
-        for (std::size_t t = 0; t < tipos.size(); ++t) {
-            lits = {-doTipo[t]};
+        for (int t = 0; t < numTipos; ++t) {
+            lits = {-doTipo[sz(t)]};
             for (const int op : dentro) {
-                if (classe[sz(op)] != tipos[t].first || linha.operacoes[op].zona != tipos[t].second)
-                    continue;
+                if (de(op).tipo1 != t) continue;
                 std::vector<int> antesAqui;
                 bool pode = true;
                 for (const int p : pred[sz(op)]) {
-                    if (classe[sz(p)] != classe[sz(op)]) continue;
+                    if (de(p).classe != de(op).classe) continue;
                     const int a = md.u(p, k - 1);
                     if (a == -Modelo::verdade) pode = false;
                     if (a != Modelo::verdade) antesAqui.push_back(a);
@@ -315,7 +304,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         // One operation with several workers at most.
         lits.clear();
         for (const int op : dentro)
-            if (multipla(op)) lits.push_back(md.x(op, k));
+            if (de(op).multipla) lits.push_back(md.x(op, k));
         md.noMaximoUma(lits);
         // The shares, rounded up; an operation above what surely fits goes alone.
         itens.clear();
