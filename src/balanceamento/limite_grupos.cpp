@@ -13,8 +13,13 @@ using Conjunto = BuscaGrupo::Conjunto;
 using bits::dentro;
 using bits::disjuntos;
 using bits::ligar;
+using bits::paraCada;
 using bits::tem;
 using bits::uniao;
+
+// The assignments remembered at most, some hundred megabytes: beyond them the memory
+// starts afresh.
+constexpr std::size_t maxFalhas = std::size_t{1} << 21;
 
 } // namespace
 
@@ -50,6 +55,91 @@ BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
             if (o.tipo1 != ops_[static_cast<std::size_t>(i)].tipo1 &&
                 o.tipo2 == ops_[static_cast<std::size_t>(i)].tipo1)
                 pura_[static_cast<std::size_t>(i)] = false;
+    // Classes of stations: kinds joined by operations that may take either. A station of
+    // one class never holds an operation of another.
+    std::vector<int> raiz(tipos_.size());
+    for (std::size_t t = 0; t < raiz.size(); ++t) raiz[t] = static_cast<int>(t);
+    auto achar = [&](int t) {
+        while (raiz[static_cast<std::size_t>(t)] != t) t = raiz[static_cast<std::size_t>(t)];
+        return t;
+    };
+    auto indice = [&](int tipo) {
+        return static_cast<int>(std::find(tipos_.begin(), tipos_.end(), tipo) - tipos_.begin());
+    };
+    for (const Operacao& o : ops_)
+        raiz[static_cast<std::size_t>(achar(indice(o.tipo1)))] = achar(indice(o.tipo2));
+    classeDoTipo_.assign(tipos_.size(), -1);
+    numClasses_ = 0;
+    for (std::size_t t = 0; t < tipos_.size(); ++t) {
+        const auto r = static_cast<std::size_t>(achar(static_cast<int>(t)));
+        if (classeDoTipo_[r] < 0) classeDoTipo_[r] = numClasses_++;
+        classeDoTipo_[t] = classeDoTipo_[r];
+    }
+    auto classe = [&](int i) {
+        return classeDoTipo_[static_cast<std::size_t>(indiceTipo_[static_cast<std::size_t>(i)])];
+    };
+    porClasse_.assign(static_cast<std::size_t>(numClasses_), 0);
+    pesoClasse_.assign(static_cast<std::size_t>(numClasses_), 0);
+    multiplasClasse_.assign(static_cast<std::size_t>(numClasses_), 0);
+    // Two operations share a station only if they have a kind in common, do not both need
+    // several workers and fit a load together; and not where one must be in an earlier
+    // station than the other, or an operation of another class lies between them.
+    std::vector<Conjunto> depois(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i)
+        paraCada(ops_[static_cast<std::size_t>(i)].antes, [&](int j) {
+            if (j < n_) ligar(depois[static_cast<std::size_t>(j)], i);
+        });
+    separadas_.assign(static_cast<std::size_t>(n_), Conjunto{});
+    for (int i = 0; i < n_; ++i) {
+        const Operacao& y = ops_[static_cast<std::size_t>(i)];
+        Conjunto outras{}; // before i, of another class
+        paraCada(y.antes, [&](int j) {
+            if (j < n_ && classe(j) != classe(i)) ligar(outras, j);
+        });
+        paraCada(y.antes, [&](int j) {
+            if (j >= n_) return;
+            const Operacao& x = ops_[static_cast<std::size_t>(j)];
+            const bool comum = x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 ||
+                               x.tipo2 == y.tipo2;
+            if (!comum || (x.multipla && y.multipla) || x.peso + y.peso > capacidade_ ||
+                tem(y.estritas, j) || !disjuntos(depois[static_cast<std::size_t>(j)], outras))
+                ligar(separadas_[static_cast<std::size_t>(i)], j);
+        });
+    }
+    classe_.resize(static_cast<std::size_t>(n_));
+    for (int i = 0; i < n_; ++i) classe_[static_cast<std::size_t>(i)] = classe(i);
+}
+
+int BuscaGrupo::cadeia(const Conjunto& atribuidas) const {
+    // Along the precedences: over all the classes (each step to another class is to a later
+    // station), and within each class, which needs that many of its own stations.
+    std::array<int, 256> todas{}, naClasse{};
+    std::array<int, 256> maiorNaClasse{};
+    int maior = 0;
+    for (int i = 0; i < n_; ++i) {
+        if (tem(atribuidas, i)) continue;
+        const Operacao& o = ops_[static_cast<std::size_t>(i)];
+        const Conjunto& sep = separadas_[static_cast<std::size_t>(i)];
+        const int c = classe_[static_cast<std::size_t>(i)];
+        int hi = 1, ci = 1;
+        paraCada(o.antes, [&](int j) {
+            if (j >= n_ || tem(atribuidas, j)) return;
+            const int passo = tem(sep, j) ? 1 : 0;
+            hi = std::max(hi, todas[static_cast<std::size_t>(j)] + passo);
+            if (classe_[static_cast<std::size_t>(j)] == c)
+                ci = std::max(ci, naClasse[static_cast<std::size_t>(j)] + passo);
+        });
+        todas[static_cast<std::size_t>(i)] = hi;
+        naClasse[static_cast<std::size_t>(i)] = ci;
+        maior = std::max(maior, hi);
+        maiorNaClasse[static_cast<std::size_t>(c)] =
+            std::max(maiorNaClasse[static_cast<std::size_t>(c)], ci);
+    }
+    int soma = 0;
+    for (int c = 0; c < numClasses_; ++c)
+        soma += std::max<int>(maiorNaClasse[static_cast<std::size_t>(c)],
+                              static_cast<int>(porClasse_[static_cast<std::size_t>(c)]));
+    return std::max(maior, soma);
 }
 
 int BuscaGrupo::minimo(int desde, std::uint64_t passos, std::uint64_t& gastos, int ate) {
@@ -77,38 +167,48 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
         return true;
     }
     if (restam <= 0) return false;
-    // The shares and the operations with several workers left; and of those fixed to one
-    // kind, per kind, since stations of different kinds are different stations.
-    std::int64_t peso = 0;
-    int multiplas = 0;
+    // Class by class, the shares (an operation alone is a station, whatever its share) and
+    // the operations with several workers left, and of those fixed to one kind, kind by
+    // kind, since stations of different kinds are different stations.
     std::fill(pesoFixo_.begin(), pesoFixo_.end(), 0);
     std::fill(multiplasFixas_.begin(), multiplasFixas_.end(), 0);
+    std::fill(pesoClasse_.begin(), pesoClasse_.end(), 0);
+    std::fill(multiplasClasse_.begin(), multiplasClasse_.end(), 0);
     for (int i = 0; i < n_; ++i) {
         if (tem(atribuidas, i)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
         if (o.ultimaLacuna < lacuna) return false;
-        peso += o.peso;
-        multiplas += o.multipla ? 1 : 0;
+        const std::int64_t peso = std::min(o.peso, capacidade_);
+        const auto c = static_cast<std::size_t>(classe_[static_cast<std::size_t>(i)]);
+        pesoClasse_[c] += peso;
+        multiplasClasse_[c] += o.multipla ? 1 : 0;
         if (o.tipo1 != o.tipo2) continue;
         const auto t = static_cast<std::size_t>(indiceTipo_[static_cast<std::size_t>(i)]);
-        pesoFixo_[t] += o.peso;
+        pesoFixo_[t] += peso;
         multiplasFixas_[t] += o.multipla ? 1 : 0;
     }
-    if (dividirParaCima(peso, capacidade_) > restam || multiplas > restam) return false;
-    std::int64_t porTipo = 0;
+    std::fill(porClasse_.begin(), porClasse_.end(), 0);
     for (std::size_t t = 0; t < tipos_.size(); ++t)
-        porTipo +=
+        porClasse_[static_cast<std::size_t>(classeDoTipo_[t])] +=
             std::max<std::int64_t>(dividirParaCima(pesoFixo_[t], capacidade_), multiplasFixas_[t]);
-    if (porTipo > restam) return false;
+    std::int64_t soma = 0;
+    for (std::size_t c = 0; c < porClasse_.size(); ++c) {
+        porClasse_[c] = std::max<std::int64_t>(
+            {porClasse_[c], dividirParaCima(pesoClasse_[c], capacidade_), multiplasClasse_[c]});
+        soma += porClasse_[c];
+    }
+    if (soma > restam) return false;
     const Chave chave{atribuidas, lacuna};
     const auto lembrada = falhas_.find(chave);
     if (lembrada != falhas_.end() && lembrada->second >= restam) return false;
+    if (cadeia(atribuidas) > restam) return false;
     for (const int tipo : tipos_) {
         Carga carga;
         carga.lacuna = lacuna;
         if (carregar(atribuidas, restam, tipo, carga, 0)) return true;
         if (esgotado_) return false;
     }
+    if (falhas_.size() >= maxFalhas) falhas_.clear();
     int& r = falhas_[chave];
     r = std::max(r, restam);
     return false;
@@ -119,7 +219,7 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
 // without moving the station to a later gap (an assignment of fewer stations, if any, has
 // one made of such loads), and only with a first operation of the kind.
 bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Carga& carga, int de) {
-    if (++passos_ > limite_) {
+    if (++passos_ > limite_ || ((passos_ & 0xfff) == 0 && parar_ && parar_())) {
         esgotado_ = true;
         return false;
     }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -58,8 +59,12 @@ public:
     // few) up to `ate`, for at most `passos` steps (loads extended); the count of steps
     // taken is added to `gastos`. Stopped by the budget, or with no assignment of `ate`
     // stations, it gives the most it proved; achou() tells whether it found one.
+    // What it remembers of the assignments that did not finish stays for the next call,
+    // which may resume the search with more steps from the most this one proved.
     int minimo(int desde, std::uint64_t passos, std::uint64_t& gastos,
                int ate = std::numeric_limits<int>::max());
+    // Asked every few thousand steps: true stops the search as its budget would.
+    void pararQuando(std::function<bool()> parar) { parar_ = std::move(parar); }
     bool achou() const { return achou_; }
     // The stations found, in their order.
     const std::vector<Posto>& solucao() const { return solucao_; }
@@ -74,6 +79,10 @@ private:
         std::size_t operator()(const Chave& c) const;
     };
     bool cabe(const Conjunto& atribuidas, int restam, int lacuna);
+    // The stations what is not in `atribuidas` needs at least along the precedences: the
+    // most operations on a path along which each is in a later station than the one
+    // before, and class by class, the same within the class or what cabe found it needs.
+    int cadeia(const Conjunto& atribuidas) const;
     // The load so far: its shares, whether it has an operation with several workers, its
     // gap (the latest its operations' first gaps and the gap before allow) and the earliest
     // of its operations' last gaps.
@@ -89,8 +98,16 @@ private:
     int n_ = 0;
     std::int64_t capacidade_ = 1;
     std::vector<Operacao> ops_;
-    std::vector<int> tipos_;      // the kinds the group's stations may have
-    std::vector<bool> pura_;      // no operation of another zone may join its zone's stations
+    std::vector<int> tipos_;        // the kinds the group's stations may have
+    std::vector<bool> pura_;        // no operation of another zone may join its zone's stations
+    std::vector<int> classeDoTipo_; // by index in tipos_: kinds joined by operations
+    int numClasses_ = 0;
+    std::vector<int> classe_;         // of each operation
+    std::vector<Conjunto> separadas_; // of those before it, the ones it cannot share a station with
+    // Scratch of cabe, by class: the stations it needs at least, its shares and operations
+    // with several workers.
+    std::vector<std::int64_t> porClasse_, pesoClasse_;
+    std::vector<int> multiplasClasse_;
     std::vector<int> indiceTipo_; // of its tipo1 in tipos_
     std::vector<std::int64_t> pesoFixo_;
     std::vector<int> multiplasFixas_;
@@ -99,6 +116,7 @@ private:
     bool esgotado_ = false;
     bool achou_ = false;
     std::vector<Posto> caminho_, solucao_;
+    std::function<bool()> parar_;
     std::unordered_map<Chave, int, Hash> falhas_; // not finished with so many stations
 };
 
