@@ -265,7 +265,7 @@ LimiteInferior calcularLimiteInferior(const LinhaMontagem& linha,
 
     {
         LimiteTipos tipos;
-        tipos.prepararDaLinha(linha, execucao, peso.data(), c);
+        tipos.prepararDaLinha(linha, execucao, cargas);
         r.tipos = tipos.calcularComGrupos(passosGrupos);
     }
 

@@ -15,6 +15,7 @@ namespace {
 using bits::ligar;
 using bits::paraCada;
 using bits::tem;
+using bits::uniao;
 
 } // namespace
 
@@ -295,44 +296,111 @@ constexpr int maxBloco = 40;
 
 int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
     if (n_ == 0 || n_ > maxOperacoes) return 0;
-    Conjunto todas{};
-    for (int i = 0; i < n_; ++i) ligar(todas, i);
-    std::array<int, maxOperacoes> porGrupo{}, porPesoClasse{};
-    calcular(todas, true, porGrupo, porPesoClasse);
-    std::vector<Conjunto> doGrupo(static_cast<std::size_t>(numGrupos_));
-    std::vector<int> tamanho(static_cast<std::size_t>(numGrupos_));
-    for (int i = 0; i < n_; ++i) {
-        const auto g = static_cast<std::size_t>(
-            grupoDoTipo_[static_cast<std::size_t>(ops_[static_cast<std::size_t>(i)].tipo1)]);
-        ligar(doGrupo[g], i);
-        ++tamanho[g];
+    LimiteGrupos grupos(*this, maxBloco);
+    return grupos.calcular(passos);
+}
+
+// A block of one group, or of two (h), its search, and the most it has proven: the fewest
+// stations of the block on its own are at least `valor`, and exactly that when `final`.
+struct LimiteGrupos::Bloco {
+    LimiteTipos::Conjunto operacoes{};
+    int g = 0;
+    int h = -1;
+    int valor = 0;
+    bool final = false;
+    std::unique_ptr<BuscaGrupo> busca;
+};
+
+LimiteGrupos::~LimiteGrupos() = default;
+
+LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco)
+    : tipos_(tipos), maxBloco_(maxBloco) {
+    const int n = tipos.n_;
+    if (n == 0 || n > maxOperacoes) return;
+    const int numGrupos = tipos.numGrupos_;
+    LimiteTipos::Conjunto todas{};
+    for (int i = 0; i < n; ++i) ligar(todas, i);
+    tipos.calcular(todas, true, porGrupo_, porPesoClasse_);
+    doGrupo_.assign(static_cast<std::size_t>(numGrupos), {});
+    tamanho_.assign(static_cast<std::size_t>(numGrupos), 0);
+    for (int i = 0; i < n; ++i) {
+        const auto g = static_cast<std::size_t>(tipos.grupo(i));
+        ligar(doGrupo_[g], i);
+        ++tamanho_[g];
     }
-    std::uint64_t gastos = 0;
-    // The fewest stations of a block of operations on its own (at least `desde`): within
-    // it, by the block's numbers in the line's order, what comes before each operation,
-    // and what must be in an earlier station, an operation outside the block lying between.
-    auto resolver = [&](const Conjunto& bloco, int desde, std::uint64_t parte) {
+    auto tamanho = [&](int g) { return tamanho_[static_cast<std::size_t>(g)]; };
+    // Not the whole line, which the exact search itself searches, nor a block so large
+    // that the budget would be spent in vain.
+    auto vale = [&](int tamanhoBloco) { return numGrupos > 1 && tamanhoBloco <= maxBloco_; };
+    // Each group whose operations are more than the stations it needs already.
+    std::vector<int> grupos;
+    for (int g = 0; g < numGrupos; ++g)
+        if (tamanho(g) > porGrupo_[static_cast<std::size_t>(g)] && vale(tamanho(g)))
+            grupos.push_back(g);
+    std::stable_sort(grupos.begin(), grupos.end(),
+                     [&](int a, int b) { return tamanho(a) < tamanho(b); });
+    for (const int g : grupos) {
+        auto b = std::make_unique<Bloco>();
+        b->operacoes = doGrupo_[static_cast<std::size_t>(g)];
+        b->g = g;
+        b->valor = porGrupo_[static_cast<std::size_t>(g)];
+        blocosGrupo_.push_back(std::move(b));
+    }
+    // Two groups that each follow the other somewhere may need more stations together
+    // than apart.
+    auto segue = [&](int g, int h) { // some operation of h after one of g
+        bool r = false;
+        paraCada(doGrupo_[static_cast<std::size_t>(g)], [&](int i) {
+            for (std::size_t w = 0; w < 4 && !r; ++w)
+                r = (tipos.depois(i)[w] & doGrupo_[static_cast<std::size_t>(h)][w]) != 0;
+        });
+        return r;
+    };
+    for (int g = 0; g < numGrupos; ++g)
+        for (int h = g + 1; h < numGrupos; ++h)
+            if (vale(tamanho(g) + tamanho(h)) && segue(g, h) && segue(h, g)) {
+                auto b = std::make_unique<Bloco>();
+                b->operacoes = uniao(doGrupo_[static_cast<std::size_t>(g)],
+                                     doGrupo_[static_cast<std::size_t>(h)]);
+                b->g = g;
+                b->h = h;
+                blocosPar_.push_back(std::move(b));
+            }
+    std::stable_sort(blocosPar_.begin(), blocosPar_.end(), [&](const auto& a, const auto& b) {
+        return tamanho(a->g) + tamanho(a->h) < tamanho(b->g) + tamanho(b->h);
+    });
+}
+
+// The fewest stations of a block on its own (at least `desde`): within it, by the block's
+// numbers in the line's order, what comes before each operation, and what must be in an
+// earlier station, an operation outside the block lying between.
+int LimiteGrupos::resolver(Bloco& b, int desde, std::uint64_t passos, std::uint64_t& gastos,
+                           const std::function<bool()>& parar) {
+    desde = std::max(desde, b.valor);
+    if (b.final) return desde;
+    if (!b.busca) {
+        const LimiteTipos::Conjunto& bloco = b.operacoes;
         std::array<int, maxOperacoes> numero{};
         std::vector<int> membros;
-        for (const int i : ordem_)
+        for (const int i : tipos_.ordem())
             if (tem(bloco, i)) {
                 numero[static_cast<std::size_t>(i)] = static_cast<int>(membros.size());
                 membros.push_back(i);
             }
         std::vector<BuscaGrupo::Operacao> ops(membros.size());
         for (std::size_t j = 0; j < membros.size(); ++j) {
-            const Operacao& o = ops_[static_cast<std::size_t>(membros[j])];
+            const LimiteTipos::Operacao& o = tipos_.operacao(membros[j]);
             BuscaGrupo::Operacao& d = ops[j];
             d.tipo1 = o.tipo1;
             d.tipo2 = o.tipo2;
             d.peso = o.peso;
             d.multipla = o.multipla;
-            const Conjunto& antes = antes_[static_cast<std::size_t>(membros[j])];
+            const LimiteTipos::Conjunto& antes = tipos_.antes(membros[j]);
             paraCada(antes, [&](int a) {
                 if (!tem(bloco, a)) return;
                 const int x = numero[static_cast<std::size_t>(a)];
                 ligar(d.antes, x);
-                const Conjunto& depois = depois_[static_cast<std::size_t>(a)];
+                const LimiteTipos::Conjunto& depois = tipos_.depois(a);
                 for (std::size_t w = 0; w < 4; ++w)
                     if ((depois[w] & antes[w] & ~bloco[w]) != 0) {
                         ligar(d.estritas, x);
@@ -340,86 +408,70 @@ int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
                     }
             });
         }
-        BuscaGrupo busca(std::move(ops), capacidade_);
-        return busca.minimo(desde, parte, gastos);
-    };
-    // Each group, the smallest first, with an even part of what the others left.
-    // Not the whole line, which the exact search itself searches, nor a group so large
-    // that the budget would be spent in vain.
-    std::vector<int> grupos;
-    auto vale = [&](int tamanhoBloco) { return numGrupos_ > 1 && tamanhoBloco <= maxBloco; };
-    for (int g = 0; g < numGrupos_; ++g)
-        if (tamanho[static_cast<std::size_t>(g)] > porGrupo[static_cast<std::size_t>(g)] &&
-            vale(tamanho[static_cast<std::size_t>(g)]))
-            grupos.push_back(g);
-    std::stable_sort(grupos.begin(), grupos.end(), [&](int a, int b) {
-        return tamanho[static_cast<std::size_t>(a)] < tamanho[static_cast<std::size_t>(b)];
-    });
-    const std::uint64_t sozinhos = passos / 2;
-    for (std::size_t k = 0; k < grupos.size(); ++k) {
-        const auto g = static_cast<std::size_t>(grupos[k]);
-        const std::uint64_t parte = (sozinhos - std::min(sozinhos, gastos)) / (grupos.size() - k);
-        porGrupo[g] = resolver(doGrupo[g], porGrupo[g], parte);
+        b.busca = std::make_unique<BuscaGrupo>(std::move(ops), tipos_.capacidade_);
     }
-    const int porGrupos = somarClasses(porGrupo, porPesoClasse);
+    b.busca->pararQuando(parar);
+    b.valor = b.busca->minimo(desde, passos, gastos);
+    b.busca->pararQuando({});
+    b.final = b.busca->achou();
+    if (b.final) b.busca.reset();
+    return b.valor;
+}
 
-    // Two groups that each follow the other somewhere may need more stations together
-    // than apart. The pairs of them, the smallest first, each searched from the sum of
-    // its two; of those that need more, disjoint pairs, the largest excess first.
-    auto segue = [&](int g, int h) { // some operation of h after one of g
-        bool r = false;
-        paraCada(doGrupo[static_cast<std::size_t>(g)], [&](int i) {
-            const Conjunto& d = depois_[static_cast<std::size_t>(i)];
-            for (std::size_t w = 0; w < 4 && !r; ++w)
-                r = (d[w] & doGrupo[static_cast<std::size_t>(h)][w]) != 0;
-        });
-        return r;
-    };
+int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& parar) {
+    if (tipos_.n_ == 0 || tipos_.n_ > maxOperacoes) return 0;
+    std::array<int, maxOperacoes> porGrupo = porGrupo_;
+    std::uint64_t gastos = 0;
+    // Each group, the smallest first, with an even part of what the others left of half
+    // the steps.
+    const std::uint64_t sozinhos = passos / 2;
+    for (std::size_t k = 0; k < blocosGrupo_.size(); ++k) {
+        Bloco& b = *blocosGrupo_[k];
+        const std::uint64_t parte =
+            (sozinhos - std::min(sozinhos, gastos)) / (blocosGrupo_.size() - k);
+        porGrupo[static_cast<std::size_t>(b.g)] = resolver(b, b.valor, parte, gastos, parar);
+    }
+    const int porGrupos = tipos_.somarClasses(porGrupo, porPesoClasse_);
+
+    // The pairs, the smallest first, each searched from the sum of its two; of those that
+    // need more, disjoint pairs, the largest excess first.
     struct Par {
         int g, h, excesso;
     };
     std::vector<Par> pares;
-    for (int g = 0; g < numGrupos_; ++g)
-        for (int h = g + 1; h < numGrupos_; ++h)
-            if (vale(tamanho[static_cast<std::size_t>(g)] + tamanho[static_cast<std::size_t>(h)]) &&
-                segue(g, h) && segue(h, g))
-                pares.push_back({g, h, 0});
-    std::stable_sort(pares.begin(), pares.end(), [&](const Par& a, const Par& b) {
-        return tamanho[static_cast<std::size_t>(a.g)] + tamanho[static_cast<std::size_t>(a.h)] <
-               tamanho[static_cast<std::size_t>(b.g)] + tamanho[static_cast<std::size_t>(b.h)];
-    });
-    for (std::size_t k = 0; k < pares.size(); ++k) {
-        Par& p = pares[k];
-        const std::uint64_t parte = (passos - std::min(passos, gastos)) / (pares.size() - k);
+    for (std::size_t k = 0; k < blocosPar_.size(); ++k) {
+        Bloco& b = *blocosPar_[k];
+        const std::uint64_t parte = (passos - std::min(passos, gastos)) / (blocosPar_.size() - k);
         const int juntos =
-            porGrupo[static_cast<std::size_t>(p.g)] + porGrupo[static_cast<std::size_t>(p.h)];
-        Conjunto bloco = doGrupo[static_cast<std::size_t>(p.g)];
-        for (std::size_t w = 0; w < 4; ++w) bloco[w] |= doGrupo[static_cast<std::size_t>(p.h)][w];
-        p.excesso = resolver(bloco, juntos, parte) - juntos;
+            porGrupo[static_cast<std::size_t>(b.g)] + porGrupo[static_cast<std::size_t>(b.h)];
+        pares.push_back({b.g, b.h, resolver(b, juntos, parte, gastos, parar) - juntos});
     }
     std::stable_sort(pares.begin(), pares.end(),
                      [](const Par& a, const Par& b) { return a.excesso > b.excesso; });
-    std::vector<bool> usado(static_cast<std::size_t>(numGrupos_));
+    const int numGrupos = tipos_.numGrupos_;
+    const int numClasses = tipos_.numClasses_;
+    const std::vector<int>& classeDoGrupo = tipos_.classeDoGrupo_;
+    std::vector<bool> usado(static_cast<std::size_t>(numGrupos));
     int excesso = 0;
-    std::vector<bool> tocada(static_cast<std::size_t>(numClasses_));
+    std::vector<bool> tocada(static_cast<std::size_t>(numClasses));
     for (const Par& p : pares) {
         if (p.excesso <= 0 || usado[static_cast<std::size_t>(p.g)] ||
             usado[static_cast<std::size_t>(p.h)])
             continue;
         usado[static_cast<std::size_t>(p.g)] = usado[static_cast<std::size_t>(p.h)] = true;
         excesso += p.excesso;
-        tocada[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(p.g)])] = true;
-        tocada[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(p.h)])] = true;
+        tocada[static_cast<std::size_t>(classeDoGrupo[static_cast<std::size_t>(p.g)])] = true;
+        tocada[static_cast<std::size_t>(classeDoGrupo[static_cast<std::size_t>(p.h)])] = true;
     }
     // A class whose shares need more stations than its groups may take the excess in
     // those without needing more: only what such room cannot take counts.
     std::array<int, maxOperacoes> porClasse{};
-    for (int g = 0; g < numGrupos_; ++g)
-        porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
+    for (int g = 0; g < numGrupos; ++g)
+        porClasse[static_cast<std::size_t>(classeDoGrupo[static_cast<std::size_t>(g)])] +=
             porGrupo[static_cast<std::size_t>(g)];
-    for (int c = 0; c < numClasses_; ++c)
+    for (int c = 0; c < numClasses; ++c)
         if (tocada[static_cast<std::size_t>(c)])
-            excesso -= std::max(0, porPesoClasse[static_cast<std::size_t>(c)] -
+            excesso -= std::max(0, porPesoClasse_[static_cast<std::size_t>(c)] -
                                        porClasse[static_cast<std::size_t>(c)]);
     return porGrupos + std::max(0, excesso);
 }
@@ -436,6 +488,14 @@ void LimiteTipos::prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBala
         }
     }
     preparar(tiposDasOperacoes(linha, execucao, peso), pred, capacidade);
+}
+
+void LimiteTipos::prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                                  const CargasInteiras& cargas) {
+    std::array<std::int64_t, maxOperacoes + 1> peso{};
+    for (int op = 1; op <= std::min<int>(linha.numOperacoes, maxOperacoes); ++op)
+        peso[static_cast<std::size_t>(op)] = cargas.pesoLimitado(op);
+    prepararDaLinha(linha, execucao, peso.data(), cargas.capacidadeFolgada());
 }
 
 std::vector<LimiteTipos::Operacao> tiposDasOperacoes(const LinhaMontagem& linha,

@@ -14,12 +14,15 @@
 // head and tail together.
 #pragma once
 
+#include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace korventa {
@@ -48,6 +51,10 @@ public:
     // operation number.
     void prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                          const std::int64_t* peso, std::int64_t capacidade);
+    // The same with a run's shares as the bounds count them: each at most what a station
+    // may hold (cargas.pesoLimitado), the capacity cargas.capacidadeFolgada().
+    void prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                         const CargasInteiras& cargas);
 
     // The stations the operations in `presentes` need at least, the others being already
     // in stations of their own. With `pesos`, the shares of each kind before and after an
@@ -75,6 +82,7 @@ public:
     const std::vector<int>& ordem() const { return ordem_; }
 
 private:
+    friend class LimiteGrupos;
     // calcular, with the stations each group needs, by group number, and the way the
     // groups' counts make the whole.
     int calcular(const Conjunto& presentes, bool pesos, std::array<int, maxOperacoes>& porGrupo,
@@ -93,6 +101,35 @@ private:
     std::vector<int> grupoDoTipo_, classeDoGrupo_, tiposNoGrupo_;
     std::vector<std::vector<int>> pred_, suc_;
     std::vector<Conjunto> antes_, depois_; // every operation before and after, transitively
+};
+
+// calcularComGrupos, called again and again with more steps: the searches of the groups
+// and the pairs are kept, and each call resumes them from what they proved and remember.
+class LimiteGrupos {
+public:
+    // Blocks (a group, or a pair of groups) of at most `maxBloco` operations are searched.
+    // `tipos` must outlive this.
+    LimiteGrupos(const LimiteTipos& tipos, int maxBloco);
+    ~LimiteGrupos();
+    LimiteGrupos(const LimiteGrupos&) = delete;
+    LimiteGrupos& operator=(const LimiteGrupos&) = delete;
+
+    // The bound, the searches given `passos` steps in all this time. `parar`, asked now and
+    // then, stops them early; what they proved still counts.
+    int calcular(std::uint64_t passos, const std::function<bool()>& parar = {});
+
+private:
+    struct Bloco;
+    int resolver(Bloco& b, int desde, std::uint64_t passos, std::uint64_t& gastos,
+                 const std::function<bool()>& parar);
+
+    const LimiteTipos& tipos_;
+    int maxBloco_ = 0;
+    std::array<int, maxOperacoes> porGrupo_{}, porPesoClasse_{};
+    std::vector<LimiteTipos::Conjunto> doGrupo_;
+    std::vector<int> tamanho_;
+    std::vector<int> grupos_; // the groups searched on their own, the smallest first
+    std::vector<std::unique_ptr<Bloco>> blocosGrupo_, blocosPar_;
 };
 
 // The kinds of a line's operations 1..numOperacoes for a run, by operation number less one,

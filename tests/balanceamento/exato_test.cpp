@@ -672,6 +672,23 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             EXPECT_LE(comBusca, minimo);
             EXPECT_LE(calcularLimiteInferior(g.linha, *e).valor, minimo);
             acima += comBusca > semBusca ? 1 : 0;
+            // Resumed with more steps each time from a single one, what the searches
+            // remember of one call sound in the next: never down, never above the
+            // fewest, at the end at least what one long search proves.
+            LimiteGrupos retomado(tipos, 40);
+            int anterior = semBusca;
+            for (std::uint64_t passos = 1; passos <= (std::uint64_t{1} << 24); passos *= 8) {
+                const int v = retomado.calcular(passos);
+                EXPECT_GE(v, anterior) << passos;
+                EXPECT_LE(v, minimo) << passos;
+                anterior = v;
+            }
+            EXPECT_GE(anterior, comBusca);
+            // Stopped at once, it keeps to what it has proven.
+            LimiteGrupos parado(tipos, 64);
+            const int v = parado.calcular(1000000, [] { return true; });
+            EXPECT_GE(v, semBusca);
+            EXPECT_LE(v, minimo);
         }
         EXPECT_GT(acima, 0) << c.nome;
     }
