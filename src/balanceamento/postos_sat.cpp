@@ -42,6 +42,10 @@ struct PostosSat::Modelo {
     int variaveis = 1; // 1 is true
     bool impossivel = false;
     bool exata = false;
+    bool relaxada = false;
+    int cortes = 0;
+    std::int64_t maximo = 0;        // what a station of several operations holds at most
+    std::vector<std::int64_t> peso; // by operation number, at most `maximo`
     int n = 0;
     int m = 0;
     std::vector<int> cedo, tarde; // by operation number: its first and last station allowed
@@ -134,7 +138,7 @@ struct PostosSat::Modelo {
 };
 
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                     const CargasInteiras& cargas, int postos, MonitorExato& monitor)
+                     const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;
     const int n = linha.numOperacoes;
@@ -152,7 +156,11 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     // Shares that are whole numbers of a unit of which the cycle holds no more than the
     // grid: taken as they are, so that "impossible" is a proof.
     const bool exatas = cargas.exato && certo <= grade;
-    md.exata = exatas;
+    md.exata = exatas || relaxada;
+    md.relaxada = relaxada && !exatas;
+    md.maximo = cargas.capacidadeFolgada();
+    md.peso.assign(static_cast<std::size_t>(n + 1), 0);
+    for (int op = 1; op <= n; ++op) md.peso[static_cast<std::size_t>(op)] = cargas.pesoLimitado(op);
 
     // Predecessors, a topological order, and everything before and after each operation.
     std::vector<std::vector<int>> pred(sz(n + 1)), suc(sz(n + 1));
@@ -306,11 +314,14 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         for (const int op : dentro)
             if (de(op).multipla) lits.push_back(md.x(op, k));
         md.noMaximoUma(lits);
-        // The shares, rounded up; an operation above what surely fits goes alone.
+        // The shares, rounded up, an operation above what surely fits going alone; or
+        // rounded down from what a station may hold at most.
         itens.clear();
         for (const int op : dentro) {
             const std::int64_t w = std::min(cargas.peso[sz(op)], certo);
-            const std::int64_t p = exatas ? w : dividirParaCima(w * grade, certo);
+            const std::int64_t p = exatas        ? w
+                                   : md.relaxada ? md.peso[sz(op)] * grade / md.maximo
+                                                 : dividirParaCima(w * grade, certo);
             if (p > 0) itens.emplace_back(p, md.x(op, k));
         }
         std::sort(itens.begin(), itens.end(), std::greater<>());
@@ -324,18 +335,57 @@ bool PostosSat::exata() const {
     return m_->exata;
 }
 
+int PostosSat::cortes() const {
+    return m_->cortes;
+}
+
+// Stations of the relaxation that hold too much after a solution are so few, and each cut
+// so quickly got past, that a call tries this many solutions before it leaves the rest to
+// the next.
+constexpr int maxSolucoesPorChamada = 32;
+
 PostosSat::Saida PostosSat::procurar(int conflitos) {
     Modelo& md = *m_;
-    if (md.impossivel) return Saida::impossivel;
-    if (md.parada.parou()) return Saida::parou;
-    md.solver.limit("conflicts", conflitos);
-    const int r = md.solver.solve();
-    if (r == 10) return Saida::achou;
-    if (r == 20) {
-        md.impossivel = true;
-        return Saida::impossivel;
+    for (int vez = 0; vez < maxSolucoesPorChamada; ++vez) {
+        if (md.impossivel) return Saida::impossivel;
+        if (md.parada.parou()) return Saida::parou;
+        md.solver.limit("conflicts", conflitos);
+        const int r = md.solver.solve();
+        if (r == 20) {
+            md.impossivel = true;
+            return Saida::impossivel;
+        }
+        if (r != 10) return md.parada.parou() ? Saida::parou : Saida::esgotou;
+        if (!md.relaxada) return Saida::achou;
+        // Each station of several operations whose shares hold more than any station can:
+        // its heaviest operations that together do may share no station.
+        bool cortou = false;
+        for (std::vector<int> ops : postos()) {
+            std::sort(ops.begin(), ops.end(), [&](int a, int b) {
+                return md.peso[static_cast<std::size_t>(a)] > md.peso[static_cast<std::size_t>(b)];
+            });
+            std::int64_t soma = 0;
+            std::size_t k = 0;
+            while (k < ops.size() && soma <= md.maximo)
+                soma += md.peso[static_cast<std::size_t>(ops[k++])];
+            if (soma <= md.maximo || k < 2) continue;
+            ops.resize(k);
+            for (int s = 1; s <= md.m; ++s) {
+                std::vector<int> lits;
+                bool todas = true;
+                for (const int op : ops) {
+                    todas = todas && md.cedo[static_cast<std::size_t>(op)] <= s &&
+                            s <= md.tarde[static_cast<std::size_t>(op)];
+                    if (todas) lits.push_back(-md.x(op, s));
+                }
+                if (todas) md.clausula(lits);
+            }
+            ++md.cortes;
+            cortou = true;
+        }
+        if (!cortou) return Saida::achou;
     }
-    return md.parada.parou() ? Saida::parou : Saida::esgotou;
+    return Saida::esgotou;
 }
 
 std::vector<std::vector<int>> PostosSat::postos() const {

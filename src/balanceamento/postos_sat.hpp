@@ -15,6 +15,11 @@
 // stations under the run's own sums. "Impossible" then proves nothing for the line, since
 // the rounding takes a little room away; but shares that are whole numbers of a unit, of
 // which the cycle holds at most the grid, are taken as they are, and then it does.
+//
+// Rounded down instead (the relaxation), every assignment of the line is one of the
+// model's, so that "impossible" proves; a station found whose shares hold more than any
+// station can is forbidden (its heaviest operations that together do), and the solver
+// goes on, so that the stations it gives hold no more than that.
 #pragma once
 
 #include "balanceamento/cargas_inteiras.hpp"
@@ -30,9 +35,11 @@ namespace korventa {
 
 class PostosSat {
 public:
-    // Operations 1..numOperacoes of the run, into at most `postos` stations.
+    // Operations 1..numOperacoes of the run, into at most `postos` stations; with
+    // `relaxada`, the shares rounded down.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-              const CargasInteiras& cargas, int postos, MonitorExato& monitor);
+              const CargasInteiras& cargas, int postos, MonitorExato& monitor,
+              bool relaxada = false);
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
     PostosSat& operator=(const PostosSat&) = delete;
@@ -47,9 +54,11 @@ public:
     Saida procurar(int conflitos);
     // The stations found, in line order, each its operations by number in no set order.
     std::vector<std::vector<int>> postos() const;
-    // The shares were taken as they are: "impossible" proves that no assignment has so
-    // few stations.
+    // The shares were taken as they are, or rounded down: "impossible" proves that no
+    // assignment has so few stations.
     bool exata() const;
+    // Stations found and forbidden because they hold too much, in all.
+    int cortes() const;
 
 private:
     struct Modelo;

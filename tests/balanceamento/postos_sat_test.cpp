@@ -85,6 +85,29 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
             EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
             provados += menos.exata() ? 1 : 0;
         }
+
+        // Rounded down, the count of the brute force has room, and what is found, once the
+        // stations that hold too much are forbidden, keeps the rules where the run's sums
+        // are the whole shares; one station fewer is proven impossible.
+        PostosSat relaxada(g.linha, *execucao, cargas, minimo, monitor, true);
+        EXPECT_TRUE(relaxada.exata());
+        ASSERT_EQ(relaxada.procurar(1 << 20), PostosSat::Saida::achou);
+        std::vector<std::vector<int>> postos = relaxada.postos();
+        EXPECT_LE(static_cast<int>(postos.size()), minimo);
+        for (const std::vector<int>& p : postos) {
+            std::int64_t soma = 0;
+            for (const int op : p) soma += cargas.pesoLimitado(op);
+            EXPECT_TRUE(p.size() == 1 || soma <= cargas.capacidadeFolgada());
+        }
+        if (cargas.exato) {
+            ASSERT_TRUE(ordenarPostos(g.linha, *execucao, postos));
+            gravarPostos(postos, *execucao);
+            EXPECT_EQ(teste::verificarPostos(g.linha, *execucao), "");
+        }
+        if (minimo > 1) {
+            PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, true);
+            EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
+        }
     }
     if (c.perfil.inteiros) {
         EXPECT_GT(provados, 0); // the whole shares are taken as they are
@@ -104,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSat{"decimais", 76, 40, pequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
                       CasoSat{"cadeias", 77, 60, pequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Eight operations of 2.501 in a cycle of 10: rounded down to thousandths of the cycle
+// four fit a station, but together they hold 10.004. Those stations are forbidden as they
+// are found, so that two stations are impossible and three are found, each of three
+// operations at most.
+TEST(PostosSat, RelaxadaProibeOsPostosQueExcedem) {
+    const LinhaMontagem l =
+        teste::linhaDe(std::vector<teste::DadosOperacao>(8, {teste::real("2.501")}));
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    ASSERT_EQ(executarBalanceamento(l, teste::parametros(10, 1, 1), *execucao, silencioso),
+              ResultadoExecucao::concluida);
+    CargasInteiras cargas;
+    ASSERT_TRUE(converterCargas(*execucao, l.numOperacoes, cargas));
+    SemLimite monitor;
+
+    // Each call tries a few solutions; the next resumes.
+    PostosSat dois(l, *execucao, cargas, 2, monitor, true);
+    PostosSat::Saida d = PostosSat::Saida::esgotou;
+    for (int vez = 0; vez < 100 && d == PostosSat::Saida::esgotou; ++vez)
+        d = dois.procurar(1 << 20);
+    EXPECT_EQ(d, PostosSat::Saida::impossivel);
+    EXPECT_TRUE(dois.exata());
+    EXPECT_GT(dois.cortes(), 0);
+
+    PostosSat tres(l, *execucao, cargas, 3, monitor, true);
+    d = PostosSat::Saida::esgotou;
+    for (int vez = 0; vez < 100 && d == PostosSat::Saida::esgotou; ++vez)
+        d = tres.procurar(1 << 20);
+    ASSERT_EQ(d, PostosSat::Saida::achou);
+    std::vector<std::vector<int>> postos = tres.postos();
+    EXPECT_EQ(postos.size(), 3u);
+    for (const std::vector<int>& p : postos) EXPECT_LE(p.size(), 3u);
+    ASSERT_TRUE(ordenarPostos(l, *execucao, postos));
+    gravarPostos(postos, *execucao);
+    EXPECT_EQ(teste::verificarPostos(l, *execucao), "");
+
+    // Rounded up, two stations have no room either, but that proves nothing.
+    PostosSat acima(l, *execucao, cargas, 2, monitor);
+    EXPECT_EQ(acima.procurar(1 << 20), PostosSat::Saida::impossivel);
+    EXPECT_FALSE(acima.exata());
+}
 
 // A monitor that has already stopped: the solver gives up at once, keeping nothing.
 TEST(PostosSat, ParadoPeloMonitor) {
