@@ -1624,6 +1624,12 @@ std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& exe
     return postos;
 }
 
+// The exact search's own bound of the groups: blocks of a pair of small groups (a few
+// dozen operations) are searched too, with this many of their steps for each station the
+// round gives the searches.
+constexpr int maxBlocoProva = 64;
+constexpr std::uint64_t passosPorNo = 1024;
+
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor) {
     ResultadoExato r;
@@ -1672,19 +1678,51 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     std::array<bool, 2> encerrada{};
     // On a line of several kinds, after each round a satisfiability solver looks for the
     // bound's count itself (the proof), resuming where it stopped, with as many conflicts
-    // as the round gave the searches stations over eight, and where its rounded shares
-    // leave no room, for one station more, while that is fewer than the best; another, with
-    // half as many, looks for one station fewer than the best (the improvement) while that
-    // is above the proof's count.
+    // as the round gave the searches stations over eight: with the shares rounded down,
+    // so that "impossible" raises the bound by one; where the stations it finds fail the
+    // rules, with them rounded up, which proves nothing when it finds no room. Either way
+    // "impossible" moves it on to the next count, while that is fewer than the best.
+    // Another, with half as many conflicts and the shares rounded up, looks for one station
+    // fewer than the best (the improvement) while that is above the proof's count, and
+    // until it finds no room.
     struct ConsultaSat {
         int alvo = 0;
         std::unique_ptr<PostosSat> sat;
+        bool relaxada = false;
     };
-    ConsultaSat prova{r.limiteInferior, nullptr};
+    ConsultaSat prova{r.limiteInferior, nullptr, true};
     ConsultaSat melhora;
     bool comSat = janelas != nullptr;
+    bool comMelhora = comSat;
+    // There too, after each round, the fewest stations of the groups of kinds and of their
+    // pairs on their own are searched on, with larger blocks than the first bound takes
+    // and as many steps as the round gave the searches stations, times passosPorNo: a
+    // pair that needs more than its two groups apart raises the bound.
+    LimiteTipos tiposDoLimite;
+    std::unique_ptr<LimiteGrupos> grupos;
+    if (janelas != nullptr) {
+        tiposDoLimite.prepararDaLinha(linha, execucao, cargas);
+        grupos = std::make_unique<LimiteGrupos>(tiposDoLimite, maxBlocoProva);
+    }
+    auto aprofundar = [&](std::uint64_t orcamento) {
+        bool parado = false;
+        const std::uint64_t passos =
+            std::min(orcamento, std::numeric_limits<std::uint64_t>::max() / passosPorNo) *
+            passosPorNo;
+        const int limite = grupos->calcular(passos, [&] {
+            parado = parado || monitor.interromper();
+            return parado;
+        });
+        if (parado) parou = true;
+        if (limite > r.limiteInferior) {
+            r.limiteInferior = std::min(limite, r.postos);
+            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr, true};
+        }
+    };
     auto consultar = [&](ConsultaSat& c, int conflitos) {
-        if (!c.sat) c.sat = std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor);
+        if (!c.sat)
+            c.sat =
+                std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor, c.relaxada);
         const PostosSat::Saida saida = c.sat->procurar(conflitos);
         if (saida == PostosSat::Saida::parou) parou = true;
         if (saida == PostosSat::Saida::impossivel && c.sat->exata() &&
@@ -1749,16 +1787,20 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 break;
             }
         }
+        if (grupos && !provado && !parou) {
+            aprofundar(orcamento);
+            provado = r.postos <= r.limiteInferior;
+        }
         if (comSat && !provado && !parou) {
             const auto conflitos = static_cast<int>(
                 std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
-            if (r.postos - 1 > prova.alvo) {
+            if (comMelhora && r.postos - 1 > prova.alvo) {
                 if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, nullptr};
                 switch (consultar(melhora, conflitos / 2)) {
-                case PostosSat::Saida::achou: comSat = aceitar(melhora); break;
+                case PostosSat::Saida::achou: comMelhora = aceitar(melhora); break;
                 case PostosSat::Saida::impossivel:
                     // Rounded shares that leave no room for this count leave none for fewer.
-                    comSat = melhora.sat->exata();
+                    comMelhora = melhora.sat->exata();
                     melhora.sat.reset();
                     break;
                 default: break;
@@ -1767,16 +1809,20 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 melhora.sat.reset();
             }
             provado = r.postos <= r.limiteInferior;
-            if (comSat && !provado && !parou) {
+            if (comSat && !provado && !parou && prova.alvo < r.postos) {
                 switch (consultar(prova, conflitos)) {
                 case PostosSat::Saida::achou:
-                    // Every count below it is beyond the solver or proven impossible.
-                    aceitar(prova);
-                    comSat = false;
+                    if (aceitar(prova)) {
+                        // Every count below it is beyond the solver or proven impossible.
+                        comSat = false;
+                    } else if (prova.relaxada) {
+                        prova.relaxada = false;
+                    } else {
+                        comSat = false;
+                    }
                     break;
                 case PostosSat::Saida::impossivel:
-                    prova.sat.reset();
-                    if (++prova.alvo == melhora.alvo) prova.sat = std::move(melhora.sat);
+                    prova = {prova.alvo + 1, nullptr, true};
                     comSat = prova.alvo < r.postos;
                     break;
                 default: break;
