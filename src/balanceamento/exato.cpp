@@ -1628,7 +1628,7 @@ std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& exe
 // dozen operations) are searched too, with this many of their steps for each station the
 // round gives the searches.
 constexpr int maxBlocoProva = 64;
-constexpr std::uint64_t passosPorNo = 1024;
+constexpr std::uint64_t passosPorNo = 256;
 
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor) {
@@ -1678,19 +1678,18 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     std::array<bool, 2> encerrada{};
     // On a line of several kinds, after each round a satisfiability solver looks for the
     // bound's count itself (the proof), resuming where it stopped, with as many conflicts
-    // as the round gave the searches stations over eight: with the shares rounded down,
-    // so that "impossible" raises the bound by one; where the stations it finds fail the
-    // rules, with them rounded up, which proves nothing when it finds no room. Either way
-    // "impossible" moves it on to the next count, while that is fewer than the best.
-    // Another, with half as many conflicts and the shares rounded up, looks for one station
-    // fewer than the best (the improvement) while that is above the proof's count, and
-    // until it finds no room.
+    // as the round gave the searches stations over eight, with the shares rounded up.
+    // Where those leave no room, the same count is taken with the shares rounded down,
+    // whose "impossible" raises the bound by one; then, or where what that finds fails
+    // the rules, the next count, while that is fewer than the best. Another, with half as
+    // many conflicts and the shares rounded up, looks for one station fewer than the best
+    // (the improvement) while that is above the proof's count, and until it finds no room.
     struct ConsultaSat {
         int alvo = 0;
         std::unique_ptr<PostosSat> sat;
         bool relaxada = false;
     };
-    ConsultaSat prova{r.limiteInferior, nullptr, true};
+    ConsultaSat prova{r.limiteInferior, nullptr};
     ConsultaSat melhora;
     bool comSat = janelas != nullptr;
     bool comMelhora = comSat;
@@ -1716,7 +1715,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         if (parado) parou = true;
         if (limite > r.limiteInferior) {
             r.limiteInferior = std::min(limite, r.postos);
-            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr, true};
+            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr};
         }
     };
     auto consultar = [&](ConsultaSat& c, int conflitos) {
@@ -1812,17 +1811,19 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             if (comSat && !provado && !parou && prova.alvo < r.postos) {
                 switch (consultar(prova, conflitos)) {
                 case PostosSat::Saida::achou:
-                    if (aceitar(prova)) {
+                    if (aceitar(prova) || !prova.relaxada) {
                         // Every count below it is beyond the solver or proven impossible.
                         comSat = false;
-                    } else if (prova.relaxada) {
-                        prova.relaxada = false;
                     } else {
-                        comSat = false;
+                        prova = {prova.alvo + 1, nullptr};
+                        comSat = prova.alvo < r.postos;
                     }
                     break;
                 case PostosSat::Saida::impossivel:
-                    prova = {prova.alvo + 1, nullptr, true};
+                    if (!prova.sat->exata())
+                        prova = {prova.alvo, nullptr, true};
+                    else
+                        prova = {prova.alvo + 1, nullptr};
                     comSat = prova.alvo < r.postos;
                     break;
                 default: break;
