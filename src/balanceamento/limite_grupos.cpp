@@ -99,9 +99,7 @@ BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
         paraCada(y.antes, [&](int j) {
             if (j >= n_) return;
             const Operacao& x = ops_[static_cast<std::size_t>(j)];
-            const bool comum = x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 ||
-                               x.tipo2 == y.tipo2;
-            if (!comum || (x.multipla && y.multipla) || x.peso + y.peso > capacidade_ ||
+            if (!tipoEmComum(x, y) || (x.multipla && y.multipla) || x.peso + y.peso > capacidade_ ||
                 tem(y.estritas, j) || !disjuntos(depois[static_cast<std::size_t>(j)], outras))
                 ligar(separadas_[static_cast<std::size_t>(i)], j);
         });

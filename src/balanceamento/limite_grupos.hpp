@@ -27,6 +27,12 @@
 
 namespace korventa {
 
+// Whether two operations (anything with the kinds tipo1 and tipo2) may take a kind of
+// station in common.
+template <typename A, typename B> bool tipoEmComum(const A& x, const B& y) {
+    return x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 || x.tipo2 == y.tipo2;
+}
+
 class BuscaGrupo {
 public:
     using Conjunto = bits::Conjunto;

@@ -261,9 +261,7 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos,
                 if (!membro(a)) return true;
                 const Operacao& x = ops_[static_cast<std::size_t>(a)];
                 const Operacao& y = ops_[static_cast<std::size_t>(i)];
-                const bool comum = x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 ||
-                                   x.tipo2 == y.tipo2;
-                return !comum || longas(a, i);
+                return !tipoEmComum(x, y) || longas(a, i);
             });
             porGrupo[static_cast<std::size_t>(g)] =
                 std::max(porGrupo[static_cast<std::size_t>(g)], cadeiaGrupo);
@@ -313,8 +311,7 @@ struct LimiteGrupos::Bloco {
 
 LimiteGrupos::~LimiteGrupos() = default;
 
-LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco)
-    : tipos_(tipos), maxBloco_(maxBloco) {
+LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco) : tipos_(tipos) {
     const int n = tipos.n_;
     if (n == 0 || n > maxOperacoes) return;
     const int numGrupos = tipos.numGrupos_;
@@ -331,7 +328,7 @@ LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco)
     auto tamanho = [&](int g) { return tamanho_[static_cast<std::size_t>(g)]; };
     // Not the whole line, which the exact search itself searches, nor a block so large
     // that the budget would be spent in vain.
-    auto vale = [&](int tamanhoBloco) { return numGrupos > 1 && tamanhoBloco <= maxBloco_; };
+    auto vale = [&](int tamanhoBloco) { return numGrupos > 1 && tamanhoBloco <= maxBloco; };
     // Each group whose operations are more than the stations it needs already.
     std::vector<int> grupos;
     for (int g = 0; g < numGrupos; ++g)

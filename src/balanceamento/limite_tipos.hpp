@@ -124,7 +124,6 @@ private:
                  const std::function<bool()>& parar);
 
     const LimiteTipos& tipos_;
-    int maxBloco_ = 0;
     std::array<int, maxOperacoes> porGrupo_{}, porPesoClasse_{};
     std::vector<LimiteTipos::Conjunto> doGrupo_;
     std::vector<int> tamanho_;

@@ -213,14 +213,13 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
 
     // The stations an operation and a set need at least: by class, the shares over what a
     // station can hold, and the operations with several workers.
-    const std::int64_t maximo = cargas.capacidadeFolgada();
     std::vector<std::int64_t> peso(sz(numClasses));
     std::vector<int> multiplas(sz(numClasses));
     auto precisa = [&](int o, const bits::Conjunto& s) {
         std::fill(peso.begin(), peso.end(), 0);
         std::fill(multiplas.begin(), multiplas.end(), 0);
         auto somar = [&](int i) {
-            peso[sz(de(i).classe)] += cargas.pesoLimitado(i);
+            peso[sz(de(i).classe)] += md.peso[sz(i)];
             multiplas[sz(de(i).classe)] += de(i).multipla ? 1 : 0;
         };
         somar(o);
@@ -228,7 +227,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         int total = 0;
         for (std::size_t c = 0; c < peso.size(); ++c)
             total += static_cast<int>(
-                std::max<std::int64_t>(dividirParaCima(peso[c], maximo), multiplas[c]));
+                std::max<std::int64_t>(dividirParaCima(peso[c], md.maximo), multiplas[c]));
         return total;
     };
     md.cedo.assign(sz(n + 1), 0);
