@@ -201,6 +201,9 @@ struct Restante {
     std::int64_t peso = 0;
     std::array<std::int64_t, numFuncoes> duais{};
     int multiplas = 0;
+    // The stations its groups of kinds still need: what each group needs in any
+    // assignment, less the stations of it the path has taken, summed.
+    int piso = 0;
 };
 
 class Busca {
@@ -221,6 +224,10 @@ public:
     bool incerto() const { return incerto_; }
     std::uint64_t nos() const { return nos_; }
     bool reverso() const { return reverso_; }
+    // The fewest stations of each group of kinds of `tipos` (prepared for the line) that
+    // any assignment has: a station taken for a group leaves one fewer for the rest of it,
+    // which the weight of what is left may not show.
+    void definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos);
     // The line's operations of a station in an order the rules allow: its first operation
     // (of the station's zone, no predecessor in the station) first, every operation after
     // its predecessors, and, where the Real48 sum decides, an order whose sum fits.
@@ -325,6 +332,10 @@ private:
     // than one kind.
     LimiteTipos tipos_;
     bool comTipos_ = false;
+    // By group of kinds: the stations any assignment has, the path's; the group of a
+    // station by its class times 256 plus its zone (-1: none).
+    std::vector<int> minimoGrupo_, usadosGrupo_, classeDoGrupo_;
+    std::vector<int> grupoDoPosto_;
     // Loads whose Real48 sum was decided, with the zone in the top byte.
     std::unordered_map<Conj, bool, HashConj> decididas_;
 };
@@ -550,9 +561,24 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     memoria_.iniciar(12, 20);
 }
 
+void Busca::definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos) {
+    if (tipos.numOperacoes() != n_) return;
+    const int numGrupos = tipos.numGrupos();
+    minimoGrupo_.assign(static_cast<std::size_t>(numGrupos), 0);
+    classeDoGrupo_.assign(static_cast<std::size_t>(numGrupos), 0);
+    grupoDoPosto_.assign(porClasse_.size() * 256, -1);
+    for (const Tarefa& t : t_) {
+        const int g = tipos.grupo(t.numero - 1);
+        minimoGrupo_[static_cast<std::size_t>(g)] = grupos.minimoDoGrupo(g);
+        classeDoGrupo_[static_cast<std::size_t>(g)] = t.classe;
+        grupoDoPosto_[static_cast<std::size_t>(t.classe) * 256 + t.zona] = g;
+    }
+}
+
 int Busca::limiteClasse(const Restante& r) const {
     const std::int64_t c = capacidadeLimite_;
-    std::int64_t melhor = std::max<std::int64_t>(dividirParaCima(r.peso, c), r.multiplas);
+    std::int64_t melhor =
+        std::max<std::int64_t>(dividirParaCima(r.peso, c), std::max(r.multiplas, r.piso));
     for (int f = 1; f <= numFuncoes; ++f)
         melhor = std::max(melhor, dividirParaCima(r.duais[static_cast<std::size_t>(f - 1)], f * c));
     return static_cast<int>(melhor);
@@ -629,6 +655,9 @@ Desfecho Busca::procurar(int alvo, std::uint64_t limiteNos, int desvios) {
         for (std::size_t f = 0; f < numFuncoes; ++f) r.duais[f] += t.duais[f];
         r.multiplas += t.multipla ? 1 : 0;
     }
+    usadosGrupo_.assign(minimoGrupo_.size(), 0);
+    for (std::size_t g = 0; g < minimoGrupo_.size(); ++g)
+        restante_[static_cast<std::size_t>(classeDoGrupo_[g])].piso += minimoGrupo_[g];
     limiteSoma_ = 0;
     for (const Restante& r : restante_) limiteSoma_ += limiteClasse(r);
     caminho_.clear();
@@ -673,7 +702,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
         for (std::size_t c = 0; c < porClasse_.size(); ++c) {
             const int q = pesosDa(c);
             porClasse[c] =
-                std::max(restante_[c].multiplas,
+                std::max(std::max(restante_[c].multiplas, restante_[c].piso),
                          limiteEmpacotamentoOrdenado(pesos.data(), q, capacidadeLimite_, duais));
             soma += porClasse[c];
         }
@@ -916,6 +945,13 @@ Desfecho Busca::descer(const Conj& atribuidas, int k, const Carga& c) {
     r.peso -= std::min(c.carga, capacidadeLimite_);
     for (std::size_t f = 0; f < numFuncoes; ++f) r.duais[f] -= c.duais[f];
     r.multiplas -= c.multiplas;
+    int grupo = -1;
+    if (!grupoDoPosto_.empty()) {
+        grupo = grupoDoPosto_[static_cast<std::size_t>(c.classe) * 256 + c.zona];
+        if (grupo >= 0 && usadosGrupo_[static_cast<std::size_t>(grupo)]++ <
+                              minimoGrupo_[static_cast<std::size_t>(grupo)])
+            --r.piso;
+    }
     const int somaAntes = limiteSoma_;
     limiteSoma_ += limiteClasse(r) - limiteAntes;
     Desfecho d = Desfecho::esgotou;
@@ -925,6 +961,7 @@ Desfecho Busca::descer(const Conj& atribuidas, int k, const Carga& c) {
         caminho_.pop_back();
     }
     r = antes;
+    if (grupo >= 0) --usadosGrupo_[static_cast<std::size_t>(grupo)];
     limiteSoma_ = somaAntes;
     if (desvios_ >= 0) desvios_ += custo;
     return d;
@@ -1713,15 +1750,21 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             return parado;
         });
         if (parado) parou = true;
+        // What each group needs in any assignment bounds what is left of it at every node.
+        for (auto& b : buscas) b->definirMinimos(tiposDoLimite, *grupos);
         if (limite > r.limiteInferior) {
             r.limiteInferior = std::min(limite, r.postos);
             if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr};
         }
     };
+    // The improvement is told the stations that the groups, the classes and the pairs of
+    // groups need in any assignment, counts the solver cannot see for itself; the proof
+    // is not (with them it reached the bound later on the lines measured).
     auto consultar = [&](ConsultaSat& c, int conflitos) {
         if (!c.sat)
-            c.sat =
-                std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor, c.relaxada);
+            c.sat = std::make_unique<PostosSat>(
+                linha, execucao, cargas, c.alvo, monitor, c.relaxada,
+                &c == &melhora ? grupos->minimos() : std::vector<MinimoTipos>{});
         const PostosSat::Saida saida = c.sat->procurar(conflitos);
         if (saida == PostosSat::Saida::parou) parou = true;
         if (saida == PostosSat::Saida::impossivel && c.sat->exata() &&

@@ -318,6 +318,7 @@ LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco) : tipos_(tipo
     LimiteTipos::Conjunto todas{};
     for (int i = 0; i < n; ++i) ligar(todas, i);
     tipos.calcular(todas, true, porGrupo_, porPesoClasse_);
+    minimos_ = porGrupo_;
     doGrupo_.assign(static_cast<std::size_t>(numGrupos), {});
     tamanho_.assign(static_cast<std::size_t>(numGrupos), 0);
     for (int i = 0; i < n; ++i) {
@@ -428,6 +429,7 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
             (sozinhos - std::min(sozinhos, gastos)) / (blocosGrupo_.size() - k);
         porGrupo[static_cast<std::size_t>(b.g)] = resolver(b, b.valor, parte, gastos, parar);
     }
+    minimos_ = porGrupo;
     const int porGrupos = tipos_.somarClasses(porGrupo, porPesoClasse_);
 
     // The pairs, the smallest first, each searched from the sum of its two; of those that
@@ -443,6 +445,12 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
             porGrupo[static_cast<std::size_t>(b.g)] + porGrupo[static_cast<std::size_t>(b.h)];
         pares.push_back({b.g, b.h, resolver(b, juntos, parte, gastos, parar) - juntos});
     }
+    minimosPares_.clear();
+    for (const Par& p : pares)
+        if (p.excesso > 0)
+            minimosPares_.push_back({p.g, p.h,
+                                     porGrupo[static_cast<std::size_t>(p.g)] +
+                                         porGrupo[static_cast<std::size_t>(p.h)] + p.excesso});
     std::stable_sort(pares.begin(), pares.end(),
                      [](const Par& a, const Par& b) { return a.excesso > b.excesso; });
     const int numGrupos = tipos_.numGrupos_;
@@ -471,6 +479,37 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
             excesso -= std::max(0, porPesoClasse_[static_cast<std::size_t>(c)] -
                                        porClasse[static_cast<std::size_t>(c)]);
     return porGrupos + std::max(0, excesso);
+}
+
+std::vector<MinimoTipos> LimiteGrupos::minimos() const {
+    const int numGrupos = tipos_.numGrupos_;
+    const int numClasses = tipos_.numClasses_;
+    std::vector<MinimoTipos> r(static_cast<std::size_t>(numGrupos + numClasses));
+    for (int t = 0; t < tipos_.numTipos_; ++t) {
+        const int g = tipos_.grupoDoTipo_[static_cast<std::size_t>(t)];
+        r[static_cast<std::size_t>(g)].tipos.push_back(t);
+        r[static_cast<std::size_t>(numGrupos + tipos_.classeDoTipo_[static_cast<std::size_t>(t)])]
+            .tipos.push_back(t);
+    }
+    for (int g = 0; g < numGrupos; ++g) {
+        const int minimo = minimos_[static_cast<std::size_t>(g)];
+        r[static_cast<std::size_t>(g)].postos = minimo;
+        r[static_cast<std::size_t>(numGrupos + tipos_.classeDoGrupo_[static_cast<std::size_t>(g)])]
+            .postos += minimo;
+    }
+    for (int c = 0; c < numClasses; ++c) {
+        int& postos = r[static_cast<std::size_t>(numGrupos + c)].postos;
+        postos = std::max(postos, porPesoClasse_[static_cast<std::size_t>(c)]);
+    }
+    for (const MinimoPar& p : minimosPares_) {
+        MinimoTipos par = r[static_cast<std::size_t>(p.g)];
+        const std::vector<int>& outros = r[static_cast<std::size_t>(p.h)].tipos;
+        par.tipos.insert(par.tipos.end(), outros.begin(), outros.end());
+        par.postos = p.postos;
+        r.push_back(std::move(par));
+    }
+    std::erase_if(r, [](const MinimoTipos& m) { return m.postos <= 0 || m.tipos.empty(); });
+    return r;
 }
 
 void LimiteTipos::prepararDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,

@@ -103,6 +103,12 @@ private:
     std::vector<Conjunto> antes_, depois_; // every operation before and after, transitively
 };
 
+// At least `postos` stations of every assignment are of the kinds in `tipos`.
+struct MinimoTipos {
+    std::vector<int> tipos;
+    int postos = 0;
+};
+
 // calcularComGrupos, called again and again with more steps: the searches of the groups
 // and the pairs are kept, and each call resumes them from what they proved and remember.
 class LimiteGrupos {
@@ -117,6 +123,12 @@ public:
     // The bound, the searches given `passos` steps in all this time. `parar`, asked now and
     // then, stops them early; what they proved still counts.
     int calcular(std::uint64_t passos, const std::function<bool()>& parar = {});
+    // After calcular: the fewest stations of group g's kinds that any assignment has, as
+    // far as the searches have proven it (the groups numbered as LimiteTipos::grupo gives).
+    int minimoDoGrupo(int g) const { return minimos_[static_cast<std::size_t>(g)]; }
+    // The same as sets of kinds: each group, each class (its groups together, or what its
+    // shares need), and each pair of groups that needs more than its two apart.
+    std::vector<MinimoTipos> minimos() const;
 
 private:
     struct Bloco;
@@ -125,6 +137,12 @@ private:
 
     const LimiteTipos& tipos_;
     std::array<int, maxOperacoes> porGrupo_{}, porPesoClasse_{};
+    std::array<int, maxOperacoes> minimos_{}; // by group, as the last calcular left them
+    // Likewise, the pairs of groups g and h that need more stations together than apart.
+    struct MinimoPar {
+        int g, h, postos;
+    };
+    std::vector<MinimoPar> minimosPares_;
     std::vector<LimiteTipos::Conjunto> doGrupo_;
     std::vector<int> tamanho_;
     std::vector<int> grupos_; // the groups searched on their own, the smallest first

@@ -138,7 +138,8 @@ struct PostosSat::Modelo {
 };
 
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                     const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada)
+                     const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada,
+                     const std::vector<MinimoTipos>& minimos)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;
     const int n = linha.numOperacoes;
@@ -268,10 +269,12 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
             }
         }
 
-    std::vector<int> doTipo(sz(numTipos));
+    std::vector<std::vector<int>> doTipoNo(sz(postos + 1));
     std::vector<int> lits;
     std::vector<std::pair<std::int64_t, int>> itens;
     for (int k = 1; k <= postos; ++k) {
+        std::vector<int>& doTipo = doTipoNo[sz(k)];
+        doTipo.resize(sz(numTipos));
         for (int& y : doTipo) y = md.nova();
         md.noMaximoUma(doTipo);
         std::vector<int> dentro;
@@ -325,6 +328,24 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         }
         std::sort(itens.begin(), itens.end(), std::greater<>());
         md.clausula({md.cabe(itens, exatas ? certo : grade)});
+    }
+    // At least so many stations of some kinds: a station of one of them for each, and the
+    // others at most the rest.
+    for (const MinimoTipos& minimo : minimos) {
+        if (minimo.postos > postos) {
+            md.impossivel = true;
+            return;
+        }
+        itens.clear();
+        for (int k = 1; k <= postos; ++k) {
+            const int y = md.nova();
+            lits = {-y};
+            for (const int t : minimo.tipos)
+                if (t >= 0 && t < numTipos) lits.push_back(doTipoNo[sz(k)][sz(t)]);
+            md.clausula(lits);
+            itens.emplace_back(1, -y);
+        }
+        md.clausula({md.cabe(itens, postos - minimo.postos)});
     }
 }
 

@@ -24,6 +24,7 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato.hpp"
+#include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
@@ -36,10 +37,12 @@ namespace korventa {
 class PostosSat {
 public:
     // Operations 1..numOperacoes of the run, into at most `postos` stations; with
-    // `relaxada`, the shares rounded down.
+    // `relaxada`, the shares rounded down. `minimos`, stations that every assignment has of
+    // some kinds (limite_tipos, kinds numbered as tiposDasOperacoes gives them), are
+    // required of the model's too: a count the solver cannot see for itself.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
               const CargasInteiras& cargas, int postos, MonitorExato& monitor,
-              bool relaxada = false);
+              bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
     PostosSat& operator=(const PostosSat&) = delete;

@@ -136,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoForca{"decimais", 66, 40, perfilPequeno({"P", "E"}, 2, 0.3, 0.15, 0.15, false)},
         // Long chains: an operation's window of stations, between what its predecessors
         // need before it and what its successors need after it, is narrow.
-        CasoForca{"cadeias", 67, 60, perfilPequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
+        CasoForca{"cadeias", 67, 60, perfilPequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)},
+        // Mostly alternative zones in two classes: groups, and pairs of groups that follow
+        // one another both ways, whose fewest stations bound every node.
+        CasoForca{"paresDeGrupos", 68, 300,
+                  [] {
+                      auto p = perfilPequeno({"D", "E"}, 3, 0.8, 0.1, 0.3, true);
+                      p.fracaoCiclo = 0.6;
+                      return p;
+                  }()}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // ---------------------------------------------------------------------------------------
@@ -649,7 +657,7 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
     for (Caso c : perfis) {
         c.perfil.fracaoCiclo = 0.6;
         std::mt19937 rng(91);
-        int acima = 0;
+        int acima = 0, justos = 0, deVarios = 0;
         for (int caso = 0; caso < c.casos; ++caso) {
             teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
             SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
@@ -684,6 +692,18 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
                 anterior = v;
             }
             EXPECT_GE(anterior, comBusca);
+            // The stations each group, class and pair needs, which the exact search and
+            // the solver require of every assignment: no assignment has fewer of them.
+            std::vector<int> tipoComoPrimeira;
+            for (const LimiteTipos::Operacao& o : tiposDasOperacoes(g.linha, *e, pesos.data()))
+                tipoComoPrimeira.push_back(o.tipo1);
+            teste::ForcaBruta bruta(g.linha, *e);
+            for (const MinimoTipos& m : retomado.minimos()) {
+                const int menor = bruta.minimoDeTipos(tipoComoPrimeira, m.tipos);
+                EXPECT_LE(m.postos, menor) << m.tipos.size() << " kinds";
+                justos += m.postos == menor && m.postos > 1 ? 1 : 0;
+                deVarios += m.tipos.size() > 1 && m.postos > 1 ? 1 : 0;
+            }
             // Stopped at once, it keeps to what it has proven.
             LimiteGrupos parado(tipos, 64);
             const int v = parado.calcular(1000000, [] { return true; });
@@ -691,6 +711,8 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             EXPECT_LE(v, minimo);
         }
         EXPECT_GT(acima, 0) << c.nome;
+        EXPECT_GT(justos, 0) << c.nome;
+        EXPECT_GT(deVarios, 0) << c.nome;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "balanceamento/exato.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
+#include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
@@ -106,6 +107,21 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         }
         if (minimo > 1) {
             PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, true);
+            EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
+        }
+
+        // The same with the stations that the groups, classes and pairs need required of
+        // the model: they cut no assignment of the line.
+        LimiteTipos tipos;
+        tipos.prepararDaLinha(g.linha, *execucao, cargas);
+        LimiteGrupos grupos(tipos, 40);
+        grupos.calcular(1000000);
+        const std::vector<MinimoTipos> minimos = grupos.minimos();
+        PostosSat comMinimos(g.linha, *execucao, cargas, minimo, monitor, true, minimos);
+        ASSERT_EQ(comMinimos.procurar(1 << 20), PostosSat::Saida::achou);
+        EXPECT_LE(static_cast<int>(comMinimos.postos().size()), minimo);
+        if (minimo > 1) {
+            PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, true, minimos);
             EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
         }
     }

@@ -90,6 +90,25 @@ public:
     }
 
     int minimo() {
+        return menorCusto([](int) { return 1; }, 1);
+    }
+
+    // The fewest stations of the kinds in `tipos` over every assignment, whatever its count:
+    // a station's kind is tipoComoPrimeira[i] of its first operation i (numbered from 0).
+    int minimoDeTipos(const std::vector<int>& tipoComoPrimeira, const std::vector<int>& tipos) {
+        return menorCusto(
+            [&](int f) {
+                for (const int t : tipos)
+                    if (tipoComoPrimeira[static_cast<std::size_t>(f)] == t) return 1;
+                return 0;
+            },
+            0);
+    }
+
+private:
+    // The least sum over every assignment of custo(first operation) of each station, none
+    // less than `menor`.
+    template <typename Custo> int menorCusto(Custo&& custo, int menor) const {
         const unsigned todos = (1u << n_) - 1;
         std::vector<int> dist(std::size_t{1} << n_, 1000);
         dist[0] = 0;
@@ -98,23 +117,24 @@ public:
             if (dist[a] >= 1000) continue;
             const unsigned livre = todos & ~a;
             for (unsigned s = livre; s != 0; s = (s - 1) & livre) {
-                if (dist[a | s] <= dist[a] + 1) continue;
-                if (posto(a, s)) dist[a | s] = dist[a] + 1;
+                if (dist[a | s] <= dist[a] + menor) continue;
+                const int c = posto(a, s, custo);
+                if (c >= 0) dist[a | s] = std::min(dist[a | s], dist[a] + c);
             }
         }
         return dist[todos];
     }
-
-private:
-    // Whether the operations of s make a station after those of a, in some order.
-    bool posto(unsigned a, unsigned s) const {
+    // The least that custo(first operation) gives over the orders in which the operations of
+    // s make a station after those of a, or -1 when there is none.
+    template <typename Custo> int posto(unsigned a, unsigned s, Custo&& custo) const {
         int multiplas = 0;
         for (int i = 0; i < n_; ++i) {
             if (!(s >> i & 1u)) continue;
-            if ((pred_[static_cast<std::size_t>(i)] & ~(a | s)) != 0) return false;
+            if ((pred_[static_cast<std::size_t>(i)] & ~(a | s)) != 0) return -1;
             if (e_.divisao[i + 1].operadores > 1) ++multiplas;
         }
-        if (multiplas > 1) return false;
+        if (multiplas > 1) return -1;
+        int menor = -1;
         for (int f = 0; f < n_; ++f) {
             if (!(s >> f & 1u) || (pred_[static_cast<std::size_t>(f)] & s) != 0) continue;
             const Operacao& primeira = l_.operacoes[f + 1];
@@ -125,10 +145,13 @@ private:
                 regras = regras && o.classe == primeira.classe &&
                          (o.zona == primeira.zona || o.zonaAlternativa == primeira.zona);
             }
-            if (regras && ordem(a | (1u << f), s & ~(1u << f), e_.divisao[f + 1].carga))
-                return true;
+            if (!regras) continue;
+            const int c = custo(f);
+            if ((menor < 0 || c < menor) &&
+                ordem(a | (1u << f), s & ~(1u << f), e_.divisao[f + 1].carga))
+                menor = c;
         }
-        return false;
+        return menor;
     }
     // Whether the rest of a station goes in, one after another, each after its
     // predecessors, with the load within the cycle.
