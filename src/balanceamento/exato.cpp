@@ -563,16 +563,20 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
 
 void Busca::definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos) {
     if (tipos.numOperacoes() != n_) return;
-    const int numGrupos = tipos.numGrupos();
-    minimoGrupo_.assign(static_cast<std::size_t>(numGrupos), 0);
-    classeDoGrupo_.assign(static_cast<std::size_t>(numGrupos), 0);
-    grupoDoPosto_.assign(porClasse_.size() * 256, -1);
-    for (const Tarefa& t : t_) {
-        const int g = tipos.grupo(t.numero - 1);
-        minimoGrupo_[static_cast<std::size_t>(g)] = grupos.minimoDoGrupo(g);
-        classeDoGrupo_[static_cast<std::size_t>(g)] = t.classe;
-        grupoDoPosto_[static_cast<std::size_t>(t.classe) * 256 + t.zona] = g;
+    const auto numGrupos = static_cast<std::size_t>(tipos.numGrupos());
+    // Which group each station is of does not change from one call to the next.
+    if (grupoDoPosto_.empty()) {
+        classeDoGrupo_.assign(numGrupos, 0);
+        grupoDoPosto_.assign(porClasse_.size() * 256, -1);
+        for (const Tarefa& t : t_) {
+            const int g = tipos.grupo(t.numero - 1);
+            classeDoGrupo_[static_cast<std::size_t>(g)] = t.classe;
+            grupoDoPosto_[static_cast<std::size_t>(t.classe) * 256 + t.zona] = g;
+        }
     }
+    minimoGrupo_.resize(numGrupos);
+    for (std::size_t g = 0; g < numGrupos; ++g)
+        minimoGrupo_[g] = grupos.minimoDoGrupo(static_cast<int>(g));
 }
 
 int Busca::limiteClasse(const Restante& r) const {

@@ -278,15 +278,21 @@ int LimiteTipos::calcular(const Conjunto& presentes, bool pesos,
 // several workers need, whichever is more.
 int LimiteTipos::somarClasses(const std::array<int, maxOperacoes>& porGrupo,
                               const std::array<int, maxOperacoes>& porPesoClasse) const {
-    std::array<int, maxOperacoes> porClasse{};
-    for (int g = 0; g < numGrupos_; ++g)
-        porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
-            porGrupo[static_cast<std::size_t>(g)];
+    const std::array<int, maxOperacoes> porClasse = somarGrupos(porGrupo);
     int total = 0;
     for (int c = 0; c < numClasses_; ++c)
         total += std::max(porClasse[static_cast<std::size_t>(c)],
                           porPesoClasse[static_cast<std::size_t>(c)]);
     return total;
+}
+
+std::array<int, maxOperacoes>
+LimiteTipos::somarGrupos(const std::array<int, maxOperacoes>& porGrupo) const {
+    std::array<int, maxOperacoes> porClasse{};
+    for (int g = 0; g < numGrupos_; ++g)
+        porClasse[static_cast<std::size_t>(classeDoGrupo_[static_cast<std::size_t>(g)])] +=
+            porGrupo[static_cast<std::size_t>(g)];
+    return porClasse;
 }
 
 // The largest block of operations searched on its own.
@@ -470,10 +476,7 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
     }
     // A class whose shares need more stations than its groups may take the excess in
     // those without needing more: only what such room cannot take counts.
-    std::array<int, maxOperacoes> porClasse{};
-    for (int g = 0; g < numGrupos; ++g)
-        porClasse[static_cast<std::size_t>(classeDoGrupo[static_cast<std::size_t>(g)])] +=
-            porGrupo[static_cast<std::size_t>(g)];
+    const std::array<int, maxOperacoes> porClasse = tipos_.somarGrupos(porGrupo);
     for (int c = 0; c < numClasses; ++c)
         if (tocada[static_cast<std::size_t>(c)])
             excesso -= std::max(0, porPesoClasse_[static_cast<std::size_t>(c)] -
@@ -491,16 +494,12 @@ std::vector<MinimoTipos> LimiteGrupos::minimos() const {
         r[static_cast<std::size_t>(numGrupos + tipos_.classeDoTipo_[static_cast<std::size_t>(t)])]
             .tipos.push_back(t);
     }
-    for (int g = 0; g < numGrupos; ++g) {
-        const int minimo = minimos_[static_cast<std::size_t>(g)];
-        r[static_cast<std::size_t>(g)].postos = minimo;
-        r[static_cast<std::size_t>(numGrupos + tipos_.classeDoGrupo_[static_cast<std::size_t>(g)])]
-            .postos += minimo;
-    }
-    for (int c = 0; c < numClasses; ++c) {
-        int& postos = r[static_cast<std::size_t>(numGrupos + c)].postos;
-        postos = std::max(postos, porPesoClasse_[static_cast<std::size_t>(c)]);
-    }
+    for (int g = 0; g < numGrupos; ++g)
+        r[static_cast<std::size_t>(g)].postos = minimos_[static_cast<std::size_t>(g)];
+    const std::array<int, maxOperacoes> porClasse = tipos_.somarGrupos(minimos_);
+    for (int c = 0; c < numClasses; ++c)
+        r[static_cast<std::size_t>(numGrupos + c)].postos = std::max(
+            porClasse[static_cast<std::size_t>(c)], porPesoClasse_[static_cast<std::size_t>(c)]);
     for (const MinimoPar& p : minimosPares_) {
         MinimoTipos par = r[static_cast<std::size_t>(p.g)];
         const std::vector<int>& outros = r[static_cast<std::size_t>(p.h)].tipos;

@@ -89,6 +89,8 @@ private:
                  std::array<int, maxOperacoes>& porPesoClasse) const;
     int somarClasses(const std::array<int, maxOperacoes>& porGrupo,
                      const std::array<int, maxOperacoes>& porPesoClasse) const;
+    // The groups' stations summed class by class.
+    std::array<int, maxOperacoes> somarGrupos(const std::array<int, maxOperacoes>& porGrupo) const;
 
     int n_ = 0;
     int numTipos_ = 0;
