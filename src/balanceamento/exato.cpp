@@ -1722,9 +1722,11 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // as the round gave the searches stations over eight, with the shares rounded up.
     // Where those leave no room, the same count is taken with the shares rounded down,
     // whose "impossible" raises the bound by one; then, or where what that finds fails
-    // the rules, the next count, while that is fewer than the best. Another, with half as
-    // many conflicts and the shares rounded up, looks for one station fewer than the best
-    // (the improvement) while that is above the proof's count, and until it finds no room.
+    // the rules, the next count, while that is fewer than the best. Another, with four
+    // times as many conflicts and the shares rounded up, looks for one station fewer than
+    // the best (the improvement) while that is above the proof's count, and until it finds
+    // no room: on the long lines of several kinds measured, it found stations in a few
+    // hundred thousand conflicts that the searches did not find in an hour.
     struct ConsultaSat {
         int alvo = 0;
         std::unique_ptr<PostosSat> sat;
@@ -1838,11 +1840,13 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             provado = r.postos <= r.limiteInferior;
         }
         if (comSat && !provado && !parou) {
-            const auto conflitos = static_cast<int>(
-                std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
+            const auto conflitos = [](std::uint64_t c) {
+                return static_cast<int>(
+                    std::min<std::uint64_t>(c, std::numeric_limits<int>::max()));
+            };
             if (comMelhora && r.postos - 1 > prova.alvo) {
                 if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, nullptr};
-                switch (consultar(melhora, conflitos / 2)) {
+                switch (consultar(melhora, conflitos(orcamento / 2))) {
                 case PostosSat::Saida::achou: comMelhora = aceitar(melhora); break;
                 case PostosSat::Saida::impossivel:
                     // Rounded shares that leave no room for this count leave none for fewer.
@@ -1856,7 +1860,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             }
             provado = r.postos <= r.limiteInferior;
             if (comSat && !provado && !parou && prova.alvo < r.postos) {
-                switch (consultar(prova, conflitos)) {
+                switch (consultar(prova, conflitos(orcamento / 8))) {
                 case PostosSat::Saida::achou:
                     if (aceitar(prova) || !prova.relaxada) {
                         // Every count below it is beyond the solver or proven impossible.
