@@ -204,6 +204,9 @@ struct Restante {
     // The stations its groups of kinds still need: what each group needs in any
     // assignment, less the stations of it the path has taken, summed.
     int piso = 0;
+    // The stations it needs by count alone: one for each operation with several workers,
+    // and what its groups still need.
+    int pisoContado() const { return std::max(multiplas, piso); }
 };
 
 class Busca {
@@ -581,8 +584,7 @@ void Busca::definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos)
 
 int Busca::limiteClasse(const Restante& r) const {
     const std::int64_t c = capacidadeLimite_;
-    std::int64_t melhor =
-        std::max<std::int64_t>(dividirParaCima(r.peso, c), std::max(r.multiplas, r.piso));
+    std::int64_t melhor = std::max<std::int64_t>(dividirParaCima(r.peso, c), r.pisoContado());
     for (int f = 1; f <= numFuncoes; ++f)
         melhor = std::max(melhor, dividirParaCima(r.duais[static_cast<std::size_t>(f - 1)], f * c));
     return static_cast<int>(melhor);
@@ -706,7 +708,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
         for (std::size_t c = 0; c < porClasse_.size(); ++c) {
             const int q = pesosDa(c);
             porClasse[c] =
-                std::max(std::max(restante_[c].multiplas, restante_[c].piso),
+                std::max(restante_[c].pisoContado(),
                          limiteEmpacotamentoOrdenado(pesos.data(), q, capacidadeLimite_, duais));
             soma += porClasse[c];
         }
