@@ -1724,18 +1724,19 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // as the round gave the searches stations over eight, with the shares rounded up.
     // Where those leave no room, the same count is taken with the shares rounded down,
     // whose "impossible" raises the bound by one; then, or where what that finds fails
-    // the rules, the next count, while that is fewer than the best. Another, with four
-    // times as many conflicts and the shares rounded up, looks for one station fewer than
-    // the best (the improvement) while that is above the proof's count, and until it finds
-    // no room: on the long lines of several kinds measured, it found stations in a few
-    // hundred thousand conflicts that the searches did not find in an hour.
+    // the rules, the next count, while that is fewer than the best. Another, on a thread
+    // of its own and in one call of the solver, with the shares rounded up, looks for one
+    // station fewer than the best (the improvement) while that is above the proof's count,
+    // and until it finds no room: on the long lines of several kinds measured, it found
+    // in a few minutes stations that the searches did not find in an hour. It is taken,
+    // or given up for a new best, after each round.
     struct ConsultaSat {
         int alvo = 0;
         std::unique_ptr<PostosSat> sat;
         bool relaxada = false;
     };
     ConsultaSat prova{r.limiteInferior, nullptr};
-    ConsultaSat melhora;
+    std::unique_ptr<PostosSatParalelo> melhora;
     bool comSat = janelas != nullptr;
     bool comMelhora = comSat;
     // There too, after each round, the fewest stations of the groups of kinds and of their
@@ -1768,31 +1769,46 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     // The improvement is told the stations that the groups, the classes and the pairs of
     // groups need in any assignment, counts the solver cannot see for itself; the proof
     // is not (with them it reached the bound later on the lines measured).
-    auto consultar = [&](ConsultaSat& c, int conflitos) {
-        if (!c.sat)
-            c.sat = std::make_unique<PostosSat>(
-                linha, execucao, cargas, c.alvo, monitor, c.relaxada,
-                &c == &melhora ? grupos->minimos() : std::vector<MinimoTipos>{});
-        const PostosSat::Saida saida = c.sat->procurar(conflitos);
-        if (saida == PostosSat::Saida::parou) parou = true;
-        if (saida == PostosSat::Saida::impossivel && c.sat->exata() &&
-            c.alvo + 1 > r.limiteInferior) {
-            r.limiteInferior = c.alvo + 1;
+    auto semLugar = [&](const PostosSat& sat, int alvo) {
+        if (sat.exata() && alvo + 1 > r.limiteInferior) {
+            r.limiteInferior = alvo + 1;
             r.porSat = true;
         }
+    };
+    auto consultar = [&](ConsultaSat& c, int conflitos) {
+        if (!c.sat)
+            c.sat =
+                std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor, c.relaxada);
+        const PostosSat::Saida saida = c.sat->procurar(conflitos);
+        if (saida == PostosSat::Saida::parou) parou = true;
+        if (saida == PostosSat::Saida::impossivel) semLugar(*c.sat, c.alvo);
         return saida;
     };
-    // The stations found, when the rules take them; the solver is done with either way.
-    auto aceitar = [&](ConsultaSat& c) {
-        const bool aceitos = janelas->aceitar(c.sat->postos());
+    // The stations found, when the rules take them.
+    auto aceitar = [&](const PostosSat& sat) {
+        const bool aceitos = janelas->aceitar(sat.postos());
         if (aceitos) {
             r.postos = janelas->postos();
             r.melhorou = true;
             r.porSat = true;
             achada = nullptr; // the run's best sequence has them already
         }
-        c.sat.reset();
         return aceitos;
+    };
+    // The improvement that has ended: its stations taken, or its "no room" counted. False
+    // when no more improvements are to be looked for.
+    auto tomarMelhora = [&](PostosSat::Saida saida) {
+        const PostosSat& sat = melhora->sat();
+        bool seguir = true;
+        if (saida == PostosSat::Saida::achou) {
+            seguir = aceitar(sat);
+        } else if (saida == PostosSat::Saida::impossivel) {
+            semLugar(sat, melhora->postos());
+            // Rounded shares that leave no room for this count leave none for fewer.
+            seguir = sat.exata();
+        }
+        melhora.reset();
+        return seguir;
     };
     for (std::uint64_t orcamento = 1u << 12; !provado && !parou; orcamento *= 2) {
         for (auto& b : buscas) {
@@ -1846,27 +1862,25 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 return static_cast<int>(
                     std::min<std::uint64_t>(c, std::numeric_limits<int>::max()));
             };
-            if (comMelhora && r.postos - 1 > prova.alvo) {
-                if (melhora.alvo != r.postos - 1) melhora = {r.postos - 1, nullptr};
-                switch (consultar(melhora, conflitos(orcamento / 2))) {
-                case PostosSat::Saida::achou: comMelhora = aceitar(melhora); break;
-                case PostosSat::Saida::impossivel:
-                    // Rounded shares that leave no room for this count leave none for fewer.
-                    comMelhora = melhora.sat->exata();
-                    melhora.sat.reset();
-                    break;
-                default: break;
-                }
-            } else {
-                melhora.sat.reset();
+            // Taken when it has ended with one station fewer than the best, given up when the
+            // best has come down to it or the proof's count up.
+            if (melhora && melhora->postos() < r.postos) {
+                if (const auto saida = melhora->saida())
+                    comMelhora = tomarMelhora(*saida) && comMelhora;
             }
+            if (melhora && (melhora->postos() != r.postos - 1 || melhora->postos() <= prova.alvo))
+                melhora.reset();
             provado = r.postos <= r.limiteInferior;
+            if (!melhora && comMelhora && !provado && r.postos - 1 > prova.alvo)
+                melhora = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, r.postos - 1,
+                                                              grupos->minimos());
             if (comSat && !provado && !parou && prova.alvo < r.postos) {
                 switch (consultar(prova, conflitos(orcamento / 8))) {
                 case PostosSat::Saida::achou:
-                    if (aceitar(prova) || !prova.relaxada) {
+                    if (aceitar(*prova.sat) || !prova.relaxada) {
                         // Every count below it is beyond the solver or proven impossible.
                         comSat = false;
+                        prova.sat.reset();
                     } else {
                         prova = {prova.alvo + 1, nullptr};
                         comSat = prova.alvo < r.postos;
@@ -1883,9 +1897,18 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 }
                 provado = r.postos <= r.limiteInferior;
             }
+            if (!comSat) melhora.reset();
         }
         if (encerrada[0] && encerrada[1] && !comSat) parou = true;
     }
+    // An improvement that ended while the last round went on still counts.
+    if (melhora && !provado && melhora->postos() < r.postos) {
+        if (const auto saida = melhora->saida()) {
+            tomarMelhora(*saida);
+            provado = r.postos <= r.limiteInferior;
+        }
+    }
+    melhora.reset();
     r.nos = buscas[0]->nos() + buscas[1]->nos();
     if (achada != nullptr) {
         gravarSolucao(*achada, execucao);

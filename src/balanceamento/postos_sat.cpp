@@ -424,4 +424,23 @@ std::vector<std::vector<int>> PostosSat::postos() const {
     return r;
 }
 
+PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
+                                     const ExecucaoBalanceamento& execucao,
+                                     const CargasInteiras& cargas, int postos,
+                                     const std::vector<MinimoTipos>& minimos)
+    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos), fio_([this] {
+          saida_ = sat_.procurar(std::numeric_limits<int>::max());
+          terminou_.store(true, std::memory_order_release);
+      }) {}
+
+PostosSatParalelo::~PostosSatParalelo() {
+    parada_.pedida.store(true, std::memory_order_relaxed);
+    fio_.join();
+}
+
+std::optional<PostosSat::Saida> PostosSatParalelo::saida() const {
+    if (!terminou_.load(std::memory_order_acquire)) return std::nullopt;
+    return saida_;
+}
+
 } // namespace korventa

@@ -28,8 +28,11 @@
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace korventa {
@@ -66,6 +69,43 @@ public:
 private:
     struct Modelo;
     std::unique_ptr<Modelo> m_;
+};
+
+// A PostosSat (the shares rounded up) searched on a thread of its own in one call of the
+// solver, until it finds stations, finds there are none, or is stopped. The solver starts
+// its search afresh at every call (its restarts and its phases of steady search begin
+// again), and on the long lines of several kinds measured one call found in some tens of
+// thousands of conflicts stations that ten times as many in calls of a few thousand did
+// not. The model is built on the caller's thread; from then on only the search's thread
+// touches it until saida() says the search has ended.
+class PostosSatParalelo {
+public:
+    PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                      const CargasInteiras& cargas, int postos,
+                      const std::vector<MinimoTipos>& minimos = {});
+    // Stops the search and waits for its thread.
+    ~PostosSatParalelo();
+    PostosSatParalelo(const PostosSatParalelo&) = delete;
+    PostosSatParalelo& operator=(const PostosSatParalelo&) = delete;
+
+    int postos() const { return postos_; }
+    // Once the search has ended, how (achou or impossivel); before, nothing.
+    std::optional<PostosSat::Saida> saida() const;
+    // After the search has ended.
+    const PostosSat& sat() const { return sat_; }
+
+private:
+    class Parada final : public MonitorExato {
+    public:
+        bool interromper() override { return pedida.load(std::memory_order_relaxed); }
+        std::atomic<bool> pedida{false};
+    };
+    Parada parada_;
+    int postos_;
+    PostosSat sat_;
+    std::atomic<bool> terminou_{false};
+    PostosSat::Saida saida_ = PostosSat::Saida::esgotou;
+    std::jthread fio_;
 };
 
 } // namespace korventa

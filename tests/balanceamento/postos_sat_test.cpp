@@ -2,7 +2,8 @@
 // alternative zones and long operations, it finds stations for the brute force's count,
 // and they keep every rule (checked apart from it); with whole shares it proves that one
 // station fewer is impossible, and with decimal ones it never claims fewer than the
-// brute force allows.
+// brute force allows. On a thread of its own the same model gives the same answer, and
+// being destroyed stops its search.
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato.hpp"
 #include "balanceamento/exato_teste.hpp"
@@ -14,16 +15,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korventa {
 namespace {
 
 class SemLimite final : public MonitorExato {};
+
+PostosSat::Saida esperar(const PostosSatParalelo& p) {
+    for (;;) {
+        if (const auto saida = p.saida()) return *saida;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 struct CasoSat {
     const char* nome;
@@ -87,6 +97,23 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
             provados += menos.exata() ? 1 : 0;
         }
 
+        // The same model on a thread of its own, in one call: the same answer, and
+        // stations that keep the rules.
+        {
+            PostosSatParalelo paralelo(g.linha, *execucao, cargas, minimo);
+            ASSERT_EQ(esperar(paralelo), d);
+            EXPECT_EQ(paralelo.postos(), minimo);
+            if (d == PostosSat::Saida::achou) {
+                std::vector<std::vector<int>> postos = paralelo.sat().postos();
+                EXPECT_LE(static_cast<int>(postos.size()), minimo);
+                EXPECT_TRUE(ordenarPostos(g.linha, *execucao, postos));
+            }
+        }
+        if (minimo > 1) {
+            PostosSatParalelo menos(g.linha, *execucao, cargas, minimo - 1);
+            EXPECT_EQ(esperar(menos), PostosSat::Saida::impossivel);
+        }
+
         // Rounded down, the count of the brute force has room, and what is found, once the
         // stations that hold too much are forbidden, keeps the rules where the run's sums
         // are the whole shares; one station fewer is proven impossible.
@@ -144,19 +171,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSat{"cadeias", 77, 60, pequeno({"P", "E"}, 2, 0.2, 0.2, 0.6, true)}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// A line of `n` operations alike of `tempo` each, balanced in a cycle of 10.
+struct OperacoesIguais {
+    LinhaMontagem linha;
+    std::unique_ptr<ExecucaoBalanceamento> execucao = std::make_unique<ExecucaoBalanceamento>();
+    CargasInteiras cargas;
+};
+
+std::unique_ptr<OperacoesIguais> operacoesIguais(int n, const char* tempo) {
+    auto r = std::make_unique<OperacoesIguais>();
+    r->linha = teste::linhaDe(
+        std::vector<teste::DadosOperacao>(static_cast<std::size_t>(n), {teste::real(tempo)}));
+    MonitorSilencioso silencioso;
+    EXPECT_EQ(
+        executarBalanceamento(r->linha, teste::parametros(10, 1, 1), *r->execucao, silencioso),
+        ResultadoExecucao::concluida);
+    EXPECT_TRUE(converterCargas(*r->execucao, n, r->cargas));
+    return r;
+}
+
 // Eight operations of 2.501 in a cycle of 10: rounded down to thousandths of the cycle
 // four fit a station, but together they hold 10.004. Those stations are forbidden as they
 // are found, so that two stations are impossible and three are found, each of three
 // operations at most.
 TEST(PostosSat, RelaxadaProibeOsPostosQueExcedem) {
-    const LinhaMontagem l =
-        teste::linhaDe(std::vector<teste::DadosOperacao>(8, {teste::real("2.501")}));
-    auto execucao = std::make_unique<ExecucaoBalanceamento>();
-    MonitorSilencioso silencioso;
-    ASSERT_EQ(executarBalanceamento(l, teste::parametros(10, 1, 1), *execucao, silencioso),
-              ResultadoExecucao::concluida);
-    CargasInteiras cargas;
-    ASSERT_TRUE(converterCargas(*execucao, l.numOperacoes, cargas));
+    const auto iguais = operacoesIguais(8, "2.501");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    auto& [l, execucao, cargas] = *iguais;
     SemLimite monitor;
 
     // Each call tries a few solutions; the next resumes.
@@ -200,6 +241,28 @@ TEST(PostosSat, ParadoPeloMonitor) {
     PostosSat sat(g.linha, *execucao, cargas, execucao->numeroPostos, parado);
     EXPECT_EQ(sat.procurar(1 << 20), PostosSat::Saida::parou);
     EXPECT_EQ(sat.procurar(1 << 20), PostosSat::Saida::parou);
+}
+
+// Thirty operations of 2.6 in a cycle of 10: three fit a station, so that nine stations
+// have no room, which the solver can only find out the long way (thirty into nine places
+// of three). Destroying it while it searches stops the search and waits for its thread.
+TEST(PostosSatParalelo, ParadoAoSerDestruido) {
+    const auto iguais = operacoesIguais(30, "2.6");
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    auto& [l, execucao, cargas] = *iguais;
+    for (int vez = 0; vez < 3; ++vez) {
+        auto paralelo = std::make_unique<PostosSatParalelo>(l, *execucao, cargas, 9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * vez));
+        const auto saida = paralelo->saida();
+        EXPECT_TRUE(!saida || *saida == PostosSat::Saida::impossivel);
+        paralelo.reset();
+    }
+    // Ten have room.
+    PostosSatParalelo dez(l, *execucao, cargas, 10);
+    ASSERT_EQ(esperar(dez), PostosSat::Saida::achou);
+    std::vector<std::vector<int>> postos = dez.sat().postos();
+    EXPECT_EQ(postos.size(), 10u);
+    ASSERT_TRUE(ordenarPostos(l, *execucao, postos));
 }
 
 } // namespace
