@@ -1806,6 +1806,8 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             semLugar(sat, melhora->postos());
             // Rounded shares that leave no room for this count leave none for fewer.
             seguir = sat.exata();
+        } else if (saida == PostosSat::Saida::parou) {
+            seguir = false; // it failed
         }
         melhora.reset();
         return seguir;

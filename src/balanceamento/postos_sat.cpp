@@ -428,10 +428,18 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
                                      const CargasInteiras& cargas, int postos,
                                      const std::vector<MinimoTipos>& minimos)
-    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos), fio_([this] {
-          saida_ = sat_.procurar(std::numeric_limits<int>::max());
-          terminou_.store(true, std::memory_order_release);
-      }) {}
+    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos),
+      fio_([this] { buscar(); }) {}
+
+void PostosSatParalelo::buscar() {
+    // A search that fails (out of memory) has found nothing, and says it stopped.
+    try {
+        saida_ = sat_.procurar(std::numeric_limits<int>::max());
+    } catch (...) {
+        saida_ = PostosSat::Saida::parou;
+    }
+    terminou_.store(true, std::memory_order_release);
+}
 
 PostosSatParalelo::~PostosSatParalelo() {
     parada_.pedida.store(true, std::memory_order_relaxed);

@@ -89,12 +89,15 @@ public:
     PostosSatParalelo& operator=(const PostosSatParalelo&) = delete;
 
     int postos() const { return postos_; }
-    // Once the search has ended, how (achou or impossivel); before, nothing.
+    // Once the search has ended, how: achou, impossivel, or parou when it failed (out of
+    // memory); before, nothing.
     std::optional<PostosSat::Saida> saida() const;
     // After the search has ended.
     const PostosSat& sat() const { return sat_; }
 
 private:
+    void buscar(); // on the thread
+
     class Parada final : public MonitorExato {
     public:
         bool interromper() override { return pedida.load(std::memory_order_relaxed); }
