@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace korventa {
@@ -428,8 +429,15 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
                                      const CargasInteiras& cargas, int postos,
                                      const std::vector<MinimoTipos>& minimos)
-    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos),
-      fio_([this] { buscar(); }) {}
+    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos) {
+    // A thread the system refuses: no search, as if it had failed.
+    try {
+        fio_ = std::jthread([this] { buscar(); });
+    } catch (const std::system_error&) {
+        saida_ = PostosSat::Saida::parou;
+        terminou_.store(true, std::memory_order_release);
+    }
+}
 
 void PostosSatParalelo::buscar() {
     // A search that fails (out of memory) has found nothing, and says it stopped.
@@ -443,7 +451,7 @@ void PostosSatParalelo::buscar() {
 
 PostosSatParalelo::~PostosSatParalelo() {
     parada_.pedida.store(true, std::memory_order_relaxed);
-    fio_.join();
+    if (fio_.joinable()) fio_.join();
 }
 
 std::optional<PostosSat::Saida> PostosSatParalelo::saida() const {

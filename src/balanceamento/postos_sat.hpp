@@ -90,7 +90,7 @@ public:
 
     int postos() const { return postos_; }
     // Once the search has ended, how: achou, impossivel, or parou when it failed (out of
-    // memory); before, nothing.
+    // memory, or no thread to be had); before, nothing.
     std::optional<PostosSat::Saida> saida() const;
     // After the search has ended.
     const PostosSat& sat() const { return sat_; }
