@@ -1766,9 +1766,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr};
         }
     };
-    // The improvement is told the stations that the groups, the classes and the pairs of
-    // groups need in any assignment, counts the solver cannot see for itself; the proof
-    // is not (with them it reached the bound later on the lines measured).
+    // A count the solver proves has no room raises the bound when its shares are exact.
     auto semLugar = [&](const PostosSat& sat, int alvo) {
         if (sat.exata() && alvo + 1 > r.limiteInferior) {
             r.limiteInferior = alvo + 1;
@@ -1873,6 +1871,9 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             if (melhora && (melhora->postos() != r.postos - 1 || melhora->postos() <= prova.alvo))
                 melhora.reset();
             provado = r.postos <= r.limiteInferior;
+            // The improvement is told the stations that the groups, the classes and the pairs
+            // of groups need in any assignment, counts the solver cannot see for itself; the
+            // proof is not (with them it reached the bound later on the lines measured).
             if (!melhora && comMelhora && !provado && r.postos - 1 > prova.alvo)
                 melhora = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, r.postos - 1,
                                                               grupos->minimos());
