@@ -1793,22 +1793,24 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         }
         return aceitos;
     };
-    // The improvement that has ended: its stations taken, or its "no room" counted. False
-    // when no more improvements are to be looked for.
-    auto tomarMelhora = [&](PostosSat::Saida saida) {
+    // An improvement that has ended with one station fewer than the best: its stations
+    // taken, or its "no room" counted; no more are looked for when it leaves none for
+    // fewer or failed.
+    auto tomarMelhora = [&] {
+        if (!melhora || melhora->postos() >= r.postos) return;
+        const auto saida = melhora->saida();
+        if (!saida) return;
         const PostosSat& sat = melhora->sat();
-        bool seguir = true;
-        if (saida == PostosSat::Saida::achou) {
-            seguir = aceitar(sat);
-        } else if (saida == PostosSat::Saida::impossivel) {
+        if (*saida == PostosSat::Saida::achou) {
+            comMelhora = aceitar(sat) && comMelhora;
+        } else if (*saida == PostosSat::Saida::impossivel) {
             semLugar(sat, melhora->postos());
             // Rounded shares that leave no room for this count leave none for fewer.
-            seguir = sat.exata();
-        } else if (saida == PostosSat::Saida::parou) {
-            seguir = false; // it failed
+            comMelhora = sat.exata() && comMelhora;
+        } else if (*saida == PostosSat::Saida::parou) {
+            comMelhora = false; // it failed
         }
         melhora.reset();
-        return seguir;
     };
     for (std::uint64_t orcamento = 1u << 12; !provado && !parou; orcamento *= 2) {
         for (auto& b : buscas) {
@@ -1858,16 +1860,11 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             provado = r.postos <= r.limiteInferior;
         }
         if (comSat && !provado && !parou) {
-            const auto conflitos = [](std::uint64_t c) {
-                return static_cast<int>(
-                    std::min<std::uint64_t>(c, std::numeric_limits<int>::max()));
-            };
-            // Taken when it has ended with one station fewer than the best, given up when the
-            // best has come down to it or the proof's count up.
-            if (melhora && melhora->postos() < r.postos) {
-                if (const auto saida = melhora->saida())
-                    comMelhora = tomarMelhora(*saida) && comMelhora;
-            }
+            const auto conflitos = static_cast<int>(
+                std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
+            // The improvement taken when it has ended, or given up when the best has come
+            // down to it or the proof's count up.
+            tomarMelhora();
             if (melhora && (melhora->postos() != r.postos - 1 || melhora->postos() <= prova.alvo))
                 melhora.reset();
             provado = r.postos <= r.limiteInferior;
@@ -1878,7 +1875,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
                 melhora = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, r.postos - 1,
                                                               grupos->minimos());
             if (comSat && !provado && !parou && prova.alvo < r.postos) {
-                switch (consultar(prova, conflitos(orcamento / 8))) {
+                switch (consultar(prova, conflitos)) {
                 case PostosSat::Saida::achou:
                     if (aceitar(*prova.sat) || !prova.relaxada) {
                         // Every count below it is beyond the solver or proven impossible.
@@ -1905,11 +1902,9 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         if (encerrada[0] && encerrada[1] && !comSat) parou = true;
     }
     // An improvement that ended while the last round went on still counts.
-    if (melhora && !provado && melhora->postos() < r.postos) {
-        if (const auto saida = melhora->saida()) {
-            tomarMelhora(*saida);
-            provado = r.postos <= r.limiteInferior;
-        }
+    if (!provado) {
+        tomarMelhora();
+        provado = r.postos <= r.limiteInferior;
     }
     melhora.reset();
     r.nos = buscas[0]->nos() + buscas[1]->nos();

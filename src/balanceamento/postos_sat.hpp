@@ -72,12 +72,11 @@ private:
 };
 
 // A PostosSat (the shares rounded up) searched on a thread of its own in one call of the
-// solver, until it finds stations, finds there are none, or is stopped. The solver starts
-// its search afresh at every call (its restarts and its phases of steady search begin
-// again), and on the long lines of several kinds measured one call found in some tens of
-// thousands of conflicts stations that ten times as many in calls of a few thousand did
-// not. The model is built on the caller's thread; from then on only the search's thread
-// touches it until saida() says the search has ended.
+// solver, until it finds stations, finds there are none, or is stopped: on the long lines
+// of several kinds measured, one call found in some tens of thousands of conflicts stations
+// that ten times as many in calls of a few thousand did not (each call seems to start the
+// solver's restarts and phases of steady search again). The model is built on the caller's thread;
+// from then on only the search's thread touches it until saida() says the search has ended.
 class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
