@@ -207,36 +207,22 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     const std::vector<LimiteTipos::Operacao> tipos =
         tiposDasOperacoes(linha, execucao, cargas.peso.data());
     auto de = [&](int o) -> const LimiteTipos::Operacao& { return tipos[sz(o - 1)]; };
-    int numClasses = 0, numTipos = 0;
-    for (const LimiteTipos::Operacao& t : tipos) {
-        numClasses = std::max(numClasses, t.classe + 1);
+    int numTipos = 0;
+    for (const LimiteTipos::Operacao& t : tipos)
         numTipos = std::max({numTipos, t.tipo1 + 1, t.tipo2 + 1});
-    }
 
-    // The stations an operation and a set need at least: by class, the shares over what a
-    // station can hold, and the operations with several workers.
-    std::vector<std::int64_t> peso(sz(numClasses));
-    std::vector<int> multiplas(sz(numClasses));
-    auto precisa = [&](int o, const bits::Conjunto& s) {
-        std::fill(peso.begin(), peso.end(), 0);
-        std::fill(multiplas.begin(), multiplas.end(), 0);
-        auto somar = [&](int i) {
-            peso[sz(de(i).classe)] += md.peso[sz(i)];
-            multiplas[sz(de(i).classe)] += de(i).multipla ? 1 : 0;
-        };
-        somar(o);
-        bits::paraCada(s, [&](int i) { somar(i + 1); });
-        int total = 0;
-        for (std::size_t c = 0; c < peso.size(); ++c)
-            total += static_cast<int>(
-                std::max<std::int64_t>(dividirParaCima(peso[c], md.maximo), multiplas[c]));
-        return total;
-    };
+    // Each operation's stations: after those that it and everything before it need at
+    // least, before those that it and everything after it need, by the kinds' bound.
+    LimiteTipos limite;
+    limite.prepararDaLinha(linha, execucao, cargas);
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
     for (int op = 1; op <= n; ++op) {
-        md.cedo[sz(op)] = std::max(1, precisa(op, antes[sz(op)]));
-        md.tarde[sz(op)] = postos + 1 - std::max(1, precisa(op, depois[sz(op)]));
+        bits::Conjunto a = antes[sz(op)], d = depois[sz(op)];
+        bits::ligar(a, op - 1);
+        bits::ligar(d, op - 1);
+        md.cedo[sz(op)] = std::max(1, limite.calcular(a));
+        md.tarde[sz(op)] = postos + 1 - std::max(1, limite.calcular(d));
         if (md.cedo[sz(op)] > md.tarde[sz(op)]) {
             md.impossivel = true;
             return;
