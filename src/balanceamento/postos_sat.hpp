@@ -58,6 +58,10 @@ public:
     };
     // Resumes the solver for at most so many conflicts.
     Saida procurar(int conflitos);
+    // Fewer stations from now on, at most `postos` (below the count so far; a count not
+    // below is ignored), and these `minimos` too. What the solver has learnt holds for
+    // fewer stations as well, and is kept. A search the monitor stopped may go on.
+    void reduzir(int postos, const std::vector<MinimoTipos>& minimos = {});
     // The stations found, in line order, each its operations by number in no set order.
     std::vector<std::vector<int>> postos() const;
     // The shares were taken as they are, or rounded down: "impossible" proves that no
@@ -88,6 +92,9 @@ public:
     PostosSatParalelo& operator=(const PostosSatParalelo&) = delete;
 
     int postos() const { return postos_; }
+    // The search stopped, if it has not ended, and started again for `postos` stations
+    // (fewer than so far) with these `minimos` too, on what it has learnt.
+    void reduzir(int postos, const std::vector<MinimoTipos>& minimos);
     // Once the search has ended, how: achou, impossivel, or parou when it failed (out of
     // memory, or no thread to be had); before, nothing.
     std::optional<PostosSat::Saida> saida() const;
@@ -95,6 +102,7 @@ public:
     const PostosSat& sat() const { return sat_; }
 
 private:
+    void iniciar();
     void buscar(); // on the thread
 
     class Parada final : public MonitorExato {
@@ -107,6 +115,7 @@ private:
     PostosSat sat_;
     std::atomic<bool> terminou_{false};
     PostosSat::Saida saida_ = PostosSat::Saida::esgotou;
+    bool falhou_ = false; // written by the thread, read after it is joined
     std::jthread fio_;
 };
 
