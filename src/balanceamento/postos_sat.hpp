@@ -9,7 +9,8 @@
 // predecessor in the station (the station's first); at most one operation with several
 // workers; and the shares, rounded up to thousandths of what surely fits a station, sum
 // to at most a thousand (a decision diagram per station). Each operation keeps to the
-// stations that the shares of its predecessors and of its successors leave it.
+// stations that its predecessors and its successors leave it, by the kinds' bound of each
+// (limite_tipos).
 //
 // Rounding up keeps every assignment found valid, and the caller still checks the
 // stations under the run's own sums. "Impossible" then proves nothing for the line, since
