@@ -1794,8 +1794,8 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         return aceitos;
     };
     // An improvement that has ended with one station fewer than the best: its stations
-    // taken (it is kept, to go on for fewer), or its "no room" counted; no more are looked
-    // for when it leaves none for fewer or failed.
+    // taken, or its "no room" counted; no more are looked for when it leaves none for
+    // fewer or failed.
     auto tomarMelhora = [&] {
         if (!melhora || melhora->postos() >= r.postos) return;
         const auto saida = melhora->saida();
@@ -1803,7 +1803,6 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         const PostosSat& sat = melhora->sat();
         if (*saida == PostosSat::Saida::achou) {
             comMelhora = aceitar(sat) && comMelhora;
-            if (comMelhora) return;
         } else if (*saida == PostosSat::Saida::impossivel) {
             semLugar(sat, melhora->postos());
             // Rounded shares that leave no room for this count leave none for fewer.
@@ -1863,21 +1862,18 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         if (comSat && !provado && !parou) {
             const auto conflitos = static_cast<int>(
                 std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
-            // The improvement taken when it has ended; given up when the proof's count has
-            // come up to it; else on for one station fewer than the best, on what its solver
-            // has learnt (which holds for fewer stations too), when the best came down.
+            // The improvement taken when it has ended, or given up when the best has come
+            // down to it or the proof's count up.
             tomarMelhora();
+            if (melhora && (melhora->postos() != r.postos - 1 || melhora->postos() <= prova.alvo))
+                melhora.reset();
             provado = r.postos <= r.limiteInferior;
-            const bool melhoraUtil = comMelhora && !provado && r.postos - 1 > prova.alvo;
-            if (!melhoraUtil) melhora.reset();
             // The improvement is told the stations that the groups, the classes and the pairs
             // of groups need in any assignment, counts the solver cannot see for itself; the
             // proof is not (with them it reached the bound later on the lines measured).
-            if (melhoraUtil && !melhora)
+            if (!melhora && comMelhora && !provado && r.postos - 1 > prova.alvo)
                 melhora = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, r.postos - 1,
                                                               grupos->minimos());
-            else if (melhoraUtil && melhora->postos() != r.postos - 1)
-                melhora->reduzir(r.postos - 1, grupos->minimos());
             if (comSat && !provado && !parou && prova.alvo < r.postos) {
                 switch (consultar(prova, conflitos)) {
                 case PostosSat::Saida::achou:

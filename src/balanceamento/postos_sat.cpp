@@ -27,7 +27,6 @@ public:
         return parou_;
     }
     bool parou() const { return parou_; }
-    void retomar() { parou_ = false; }
 
 private:
     MonitorExato& monitor_;
@@ -49,8 +48,7 @@ struct PostosSat::Modelo {
     std::int64_t maximo = 0;        // what a station of several operations holds at most
     std::vector<std::int64_t> peso; // by operation number, at most `maximo`
     int n = 0;
-    int m = 0;                    // the stations of the model
-    int limite = 0;               // of which those that may hold operations
+    int m = 0;
     std::vector<int> cedo, tarde; // by operation number: its first and last station allowed
     std::vector<int> baseX;       // variable of (op, cedo[op]); then one per station
 
@@ -121,34 +119,6 @@ struct PostosSat::Modelo {
         return lit;
     }
 
-    // By station, a variable for each kind: the station is of that kind.
-    std::vector<std::vector<int>> doTipoNo;
-    int numTipos = 0;
-    std::vector<MinimoTipos> exigidos;
-    // At least so many stations of some kinds: a station of one of them for each, and the
-    // others at most the rest.
-    void exigir(const MinimoTipos& minimo) {
-        if (minimo.postos > limite) {
-            impossivel = true;
-            return;
-        }
-        for (const MinimoTipos& e : exigidos)
-            if (e.tipos == minimo.tipos && e.postos >= minimo.postos) return;
-        std::vector<std::pair<std::int64_t, int>> itens;
-        for (int k = 1; k <= m; ++k) {
-            const int y = nova();
-            std::vector<int> lits = {-y};
-            for (const int t : minimo.tipos)
-                if (t >= 0 && t < numTipos)
-                    lits.push_back(
-                        doTipoNo[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)]);
-            clausula(lits);
-            itens.emplace_back(1, -y);
-        }
-        clausula({cabe(itens, m - minimo.postos)});
-        exigidos.push_back(minimo);
-    }
-
     void noMaximoUma(const std::vector<int>& lits) {
         if (lits.size() <= 5) {
             for (std::size_t a = 0; a < lits.size(); ++a)
@@ -176,7 +146,6 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     const int n = linha.numOperacoes;
     md.n = n;
     md.m = postos;
-    md.limite = postos;
     md.solver.set("quiet", 1);
     md.solver.connect_terminator(&md.parada);
     md.clausula({Modelo::verdade});
@@ -238,22 +207,36 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     const std::vector<LimiteTipos::Operacao> tipos =
         tiposDasOperacoes(linha, execucao, cargas.peso.data());
     auto de = [&](int o) -> const LimiteTipos::Operacao& { return tipos[sz(o - 1)]; };
-    int& numTipos = md.numTipos;
-    for (const LimiteTipos::Operacao& t : tipos)
+    int numClasses = 0, numTipos = 0;
+    for (const LimiteTipos::Operacao& t : tipos) {
+        numClasses = std::max(numClasses, t.classe + 1);
         numTipos = std::max({numTipos, t.tipo1 + 1, t.tipo2 + 1});
+    }
 
-    // Each operation's stations: after those that it and everything before it need at
-    // least, before those that it and everything after it need, by the kinds' bound.
-    LimiteTipos limite;
-    limite.prepararDaLinha(linha, execucao, cargas);
+    // The stations an operation and a set need at least: by class, the shares over what a
+    // station can hold, and the operations with several workers.
+    std::vector<std::int64_t> peso(sz(numClasses));
+    std::vector<int> multiplas(sz(numClasses));
+    auto precisa = [&](int o, const bits::Conjunto& s) {
+        std::fill(peso.begin(), peso.end(), 0);
+        std::fill(multiplas.begin(), multiplas.end(), 0);
+        auto somar = [&](int i) {
+            peso[sz(de(i).classe)] += md.peso[sz(i)];
+            multiplas[sz(de(i).classe)] += de(i).multipla ? 1 : 0;
+        };
+        somar(o);
+        bits::paraCada(s, [&](int i) { somar(i + 1); });
+        int total = 0;
+        for (std::size_t c = 0; c < peso.size(); ++c)
+            total += static_cast<int>(
+                std::max<std::int64_t>(dividirParaCima(peso[c], md.maximo), multiplas[c]));
+        return total;
+    };
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
     for (int op = 1; op <= n; ++op) {
-        bits::Conjunto a = antes[sz(op)], d = depois[sz(op)];
-        bits::ligar(a, op - 1);
-        bits::ligar(d, op - 1);
-        md.cedo[sz(op)] = std::max(1, limite.calcular(a));
-        md.tarde[sz(op)] = postos + 1 - std::max(1, limite.calcular(d));
+        md.cedo[sz(op)] = std::max(1, precisa(op, antes[sz(op)]));
+        md.tarde[sz(op)] = postos + 1 - std::max(1, precisa(op, depois[sz(op)]));
         if (md.cedo[sz(op)] > md.tarde[sz(op)]) {
             md.impossivel = true;
             return;
@@ -287,8 +270,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
             }
         }
 
-    std::vector<std::vector<int>>& doTipoNo = md.doTipoNo;
-    doTipoNo.resize(sz(postos + 1));
+    std::vector<std::vector<int>> doTipoNo(sz(postos + 1));
     std::vector<int> lits;
     std::vector<std::pair<std::int64_t, int>> itens;
     for (int k = 1; k <= postos; ++k) {
@@ -348,31 +330,27 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         std::sort(itens.begin(), itens.end(), std::greater<>());
         md.clausula({md.cabe(itens, exatas ? certo : grade)});
     }
-    for (const MinimoTipos& minimo : minimos) md.exigir(minimo);
-}
-
-PostosSat::~PostosSat() = default;
-
-void PostosSat::reduzir(int postos, const std::vector<MinimoTipos>& minimos) {
-    Modelo& md = *m_;
-    md.parada.retomar();
-    if (md.impossivel || postos >= md.limite) return;
-    // Each operation's last station comes as many stations earlier; the stations after the
-    // count are left empty, and so of no kind.
-    const int menos = md.m - postos;
-    for (int op = 1; op <= md.n; ++op) {
-        const int ultimo = md.tarde[static_cast<std::size_t>(op)] - menos;
-        if (ultimo < md.cedo[static_cast<std::size_t>(op)]) {
+    // At least so many stations of some kinds: a station of one of them for each, and the
+    // others at most the rest.
+    for (const MinimoTipos& minimo : minimos) {
+        if (minimo.postos > postos) {
             md.impossivel = true;
             return;
         }
-        md.clausula({md.u(op, ultimo)});
+        itens.clear();
+        for (int k = 1; k <= postos; ++k) {
+            const int y = md.nova();
+            lits = {-y};
+            for (const int t : minimo.tipos)
+                if (t >= 0 && t < numTipos) lits.push_back(doTipoNo[sz(k)][sz(t)]);
+            md.clausula(lits);
+            itens.emplace_back(1, -y);
+        }
+        md.clausula({md.cabe(itens, postos - minimo.postos)});
     }
-    md.limite = postos;
-    for (const MinimoTipos& minimo : md.exigidos)
-        if (minimo.postos > postos) md.impossivel = true;
-    for (const MinimoTipos& minimo : minimos) md.exigir(minimo);
 }
+
+PostosSat::~PostosSat() = default;
 
 bool PostosSat::exata() const {
     return m_->exata;
@@ -452,31 +430,13 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const CargasInteiras& cargas, int postos,
                                      const std::vector<MinimoTipos>& minimos)
     : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos) {
-    iniciar();
-}
-
-void PostosSatParalelo::iniciar() {
     // A thread the system refuses: no search, as if it had failed.
     try {
         fio_ = std::jthread([this] { buscar(); });
     } catch (const std::system_error&) {
-        falhou_ = true;
         saida_ = PostosSat::Saida::parou;
         terminou_.store(true, std::memory_order_release);
     }
-}
-
-void PostosSatParalelo::reduzir(int postos, const std::vector<MinimoTipos>& minimos) {
-    if (postos >= postos_) return;
-    parada_.pedida.store(true, std::memory_order_relaxed);
-    if (fio_.joinable()) fio_.join();
-    parada_.pedida.store(false, std::memory_order_relaxed);
-    if (falhou_) return; // it stays failed
-    sat_.reduzir(postos, minimos);
-    postos_ = postos;
-    saida_ = PostosSat::Saida::esgotou;
-    terminou_.store(false, std::memory_order_relaxed);
-    iniciar();
 }
 
 void PostosSatParalelo::buscar() {
@@ -484,7 +444,6 @@ void PostosSatParalelo::buscar() {
     try {
         saida_ = sat_.procurar(std::numeric_limits<int>::max());
     } catch (...) {
-        falhou_ = true;
         saida_ = PostosSat::Saida::parou;
     }
     terminou_.store(true, std::memory_order_release);

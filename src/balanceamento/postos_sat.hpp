@@ -9,8 +9,7 @@
 // predecessor in the station (the station's first); at most one operation with several
 // workers; and the shares, rounded up to thousandths of what surely fits a station, sum
 // to at most a thousand (a decision diagram per station). Each operation keeps to the
-// stations that its predecessors and its successors leave it, by the kinds' bound of each
-// (limite_tipos).
+// stations that the shares of its predecessors and of its successors leave it.
 //
 // Rounding up keeps every assignment found valid, and the caller still checks the
 // stations under the run's own sums. "Impossible" then proves nothing for the line, since
@@ -59,10 +58,6 @@ public:
     };
     // Resumes the solver for at most so many conflicts.
     Saida procurar(int conflitos);
-    // Fewer stations from now on, at most `postos` (below the count so far; a count not
-    // below is ignored), and these `minimos` too. What the solver has learnt holds for
-    // fewer stations as well, and is kept. A search the monitor stopped may go on.
-    void reduzir(int postos, const std::vector<MinimoTipos>& minimos = {});
     // The stations found, in line order, each its operations by number in no set order.
     std::vector<std::vector<int>> postos() const;
     // The shares were taken as they are, or rounded down: "impossible" proves that no
@@ -93,9 +88,6 @@ public:
     PostosSatParalelo& operator=(const PostosSatParalelo&) = delete;
 
     int postos() const { return postos_; }
-    // The search stopped, if it has not ended, and started again for `postos` stations
-    // (fewer than so far) with these `minimos` too, on what it has learnt.
-    void reduzir(int postos, const std::vector<MinimoTipos>& minimos);
     // Once the search has ended, how: achou, impossivel, or parou when it failed (out of
     // memory, or no thread to be had); before, nothing.
     std::optional<PostosSat::Saida> saida() const;
@@ -103,7 +95,6 @@ public:
     const PostosSat& sat() const { return sat_; }
 
 private:
-    void iniciar();
     void buscar(); // on the thread
 
     class Parada final : public MonitorExato {
@@ -116,7 +107,6 @@ private:
     PostosSat sat_;
     std::atomic<bool> terminou_{false};
     PostosSat::Saida saida_ = PostosSat::Saida::esgotou;
-    bool falhou_ = false; // written by the thread, read after it is joined
     std::jthread fio_;
 };
 

@@ -3,8 +3,7 @@
 // and they keep every rule (checked apart from it); with whole shares it proves that one
 // station fewer is impossible, and with decimal ones it never claims fewer than the
 // brute force allows. On a thread of its own the same model gives the same answer, and
-// being destroyed stops its search. A model built for more stations and brought down
-// gives the answers of one built for fewer.
+// being destroyed stops its search.
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato.hpp"
 #include "balanceamento/exato_teste.hpp"
@@ -115,38 +114,6 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
             EXPECT_EQ(esperar(menos), PostosSat::Saida::impossivel);
         }
 
-        // Built for more stations, searched, and brought down to the count and then to one
-        // fewer: the answers of the models built for them, alone and on a thread.
-        {
-            PostosSat descida(g.linha, *execucao, cargas, minimo + 2, monitor);
-            EXPECT_NE(descida.procurar(1 << 20), PostosSat::Saida::esgotou);
-            descida.reduzir(minimo);
-            ASSERT_EQ(descida.procurar(1 << 20), d);
-            if (d == PostosSat::Saida::achou) {
-                std::vector<std::vector<int>> postos = descida.postos();
-                EXPECT_LE(static_cast<int>(postos.size()), minimo);
-                EXPECT_TRUE(ordenarPostos(g.linha, *execucao, postos));
-            }
-            if (minimo > 1) {
-                descida.reduzir(minimo - 1);
-                EXPECT_EQ(descida.procurar(1 << 20), PostosSat::Saida::impossivel);
-            }
-            PostosSatParalelo paralelo(g.linha, *execucao, cargas, minimo + 1);
-            esperar(paralelo);
-            paralelo.reduzir(minimo, {});
-            EXPECT_EQ(paralelo.postos(), minimo);
-            ASSERT_EQ(esperar(paralelo), d);
-            if (d == PostosSat::Saida::achou) {
-                std::vector<std::vector<int>> postos = paralelo.sat().postos();
-                EXPECT_LE(static_cast<int>(postos.size()), minimo);
-                EXPECT_TRUE(ordenarPostos(g.linha, *execucao, postos));
-            }
-            if (minimo > 1) {
-                paralelo.reduzir(minimo - 1, {});
-                EXPECT_EQ(esperar(paralelo), PostosSat::Saida::impossivel);
-            }
-        }
-
         // Rounded down, the count of the brute force has room, and what is found, once the
         // stations that hold too much are forbidden, keeps the rules where the run's sums
         // are the whole shares; one station fewer is proven impossible.
@@ -183,15 +150,6 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         if (minimo > 1) {
             PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, true, minimos);
             EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
-        }
-        // Required only when the model is brought down to the count.
-        PostosSat minimosDepois(g.linha, *execucao, cargas, minimo + 1, monitor, true);
-        minimosDepois.reduzir(minimo, minimos);
-        ASSERT_EQ(minimosDepois.procurar(1 << 20), PostosSat::Saida::achou);
-        EXPECT_LE(static_cast<int>(minimosDepois.postos().size()), minimo);
-        if (minimo > 1) {
-            minimosDepois.reduzir(minimo - 1, minimos);
-            EXPECT_EQ(minimosDepois.procurar(1 << 20), PostosSat::Saida::impossivel);
         }
     }
     if (c.perfil.inteiros) {
@@ -299,27 +257,12 @@ TEST(PostosSatParalelo, ParadoAoSerDestruido) {
         EXPECT_TRUE(!saida || *saida == PostosSat::Saida::impossivel);
         paralelo.reset();
     }
-    // Ten have room; so do they when the search for twelve is brought down to eleven and
-    // then to ten, each time stopped wherever it has got to, or after it has ended.
+    // Ten have room.
     PostosSatParalelo dez(l, *execucao, cargas, 10);
     ASSERT_EQ(esperar(dez), PostosSat::Saida::achou);
     std::vector<std::vector<int>> postos = dez.sat().postos();
     EXPECT_EQ(postos.size(), 10u);
     ASSERT_TRUE(ordenarPostos(l, *execucao, postos));
-    for (int vez = 0; vez < 3; ++vez) {
-        PostosSatParalelo doze(l, *execucao, cargas, 12);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * vez));
-        doze.reduzir(11, {});
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * vez));
-        doze.reduzir(10, {});
-        EXPECT_EQ(doze.postos(), 10);
-        ASSERT_EQ(esperar(doze), PostosSat::Saida::achou);
-        postos = doze.sat().postos();
-        EXPECT_LE(postos.size(), 10u);
-        EXPECT_TRUE(ordenarPostos(l, *execucao, postos));
-        // And nine, stopped again by being destroyed.
-        doze.reduzir(9, {});
-    }
 }
 
 } // namespace
