@@ -434,18 +434,22 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
     try {
         fio_ = std::jthread([this] { buscar(); });
     } catch (const std::system_error&) {
-        saida_ = PostosSat::Saida::parou;
-        terminou_.store(true, std::memory_order_release);
+        encerrar(PostosSat::Saida::parou);
     }
 }
 
 void PostosSatParalelo::buscar() {
     // A search that fails (out of memory) has found nothing, and says it stopped.
+    PostosSat::Saida saida = PostosSat::Saida::parou;
     try {
-        saida_ = sat_.procurar(std::numeric_limits<int>::max());
+        saida = sat_.procurar(std::numeric_limits<int>::max());
     } catch (...) {
-        saida_ = PostosSat::Saida::parou;
     }
+    encerrar(saida);
+}
+
+void PostosSatParalelo::encerrar(PostosSat::Saida saida) {
+    saida_ = saida;
     terminou_.store(true, std::memory_order_release);
 }
 

@@ -73,10 +73,11 @@ private:
 
 // A PostosSat (the shares rounded up) searched on a thread of its own in one call of the
 // solver, until it finds stations, finds there are none, or is stopped: on the long lines
-// of several kinds measured, one call found in some tens of thousands of conflicts stations
-// that ten times as many in calls of a few thousand did not (each call seems to start the
-// solver's restarts and phases of steady search again). The model is built on the caller's thread;
-// from then on only the search's thread touches it until saida() says the search has ended.
+// of several kinds measured, one call found in some tens of thousands of conflicts
+// stations that ten times as many in calls of a few thousand did not (each call seems to
+// start the solver's restarts and phases of steady search again). The model is built on
+// the caller's thread; from then on only the search's thread touches it until saida()
+// says the search has ended.
 class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
@@ -96,6 +97,8 @@ public:
 
 private:
     void buscar(); // on the thread
+    // The search's outcome handed over: from here saida() gives it.
+    void encerrar(PostosSat::Saida saida);
 
     class Parada final : public MonitorExato {
     public:
