@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The exact search given a long time on the generated lines of 225 operations with three
-# classes and three zones (salbp_bench --gravar-geradas), each line on its own core, all
+# classes and three zones (salbp_bench --gravar-geradas), each line on up to three cores, all
 # at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
 # the minimum is proven, the processor time and the peak memory of each run.
 #
@@ -32,7 +32,7 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo
     echo "Written by \`bench/exato_longo.sh\`; run it again to measure another machine."
     echo
-    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, each on two threads (the search and the solver's improvement)"
+    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, each on up to three threads (the search, the solver's proof and its improvement)"
     echo "- Run: $inicio, at most $limite s a line"
     echo
     echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"

@@ -34,8 +34,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -1672,6 +1674,9 @@ std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& exe
 // round gives the searches.
 constexpr int maxBlocoProva = 64;
 constexpr std::uint64_t passosPorNo = 256;
+// The budget of a round stops doubling here, some hours of search, so that rounds that only
+// wait for the solver's threads never overflow it.
+constexpr std::uint64_t maxOrcamento = std::uint64_t{1} << 40;
 
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                               MonitorExato& monitor) {
@@ -1719,23 +1724,26 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     bool provado = false;
     bool parou = false;
     std::array<bool, 2> encerrada{};
-    // On a line of several kinds, after each round a satisfiability solver looks for the
-    // bound's count itself (the proof), resuming where it stopped, with as many conflicts
-    // as the round gave the searches stations over eight, with the shares rounded up.
+    // On a line of several kinds, a satisfiability solver on a thread of its own, in one
+    // call, looks for the bound's count itself (the proof), with the shares rounded up.
     // Where those leave no room, the same count is taken with the shares rounded down,
     // whose "impossible" raises the bound by one; then, or where what that finds fails
-    // the rules, the next count, while that is fewer than the best. Another, on a thread
-    // of its own and in one call of the solver, with the shares rounded up, looks for one
-    // station fewer than the best (the improvement) while that is above the proof's count,
-    // and until it finds no room: on the long lines of several kinds measured, it found
-    // in a few minutes stations that the searches did not find in an hour. It is taken,
-    // or given up for a new best, after each round.
+    // the rules, the next count, while that is fewer than the best. Another, on a third
+    // thread, with the shares rounded up, looks for one station fewer than the best (the
+    // improvement) while that is above the proof's count, and until it finds no room: on
+    // the long lines of several kinds measured, it found in a few minutes stations that
+    // the searches did not find in an hour. Where one fewer than the best is the proof's
+    // count, still rounded up, the improvement takes that count rounded down, so that one
+    // thread looks for the stations while the other looks for the proof; should the proof
+    // find no room, the improvement's search goes on as the proof. Both are taken, or
+    // given up for a new best or bound, after each round, while the searches go on.
     struct ConsultaSat {
-        int alvo = 0;
-        std::unique_ptr<PostosSat> sat;
-        bool relaxada = false;
+        ConsultaSat(int a, bool r = false) : alvo(a), relaxada(r) {}
+        int alvo;
+        bool relaxada;
+        std::unique_ptr<PostosSatParalelo> sat;
     };
-    ConsultaSat prova{r.limiteInferior, nullptr};
+    ConsultaSat prova{r.limiteInferior};
     std::unique_ptr<PostosSatParalelo> melhora;
     bool comSat = janelas != nullptr;
     bool comMelhora = comSat;
@@ -1763,7 +1771,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         for (auto& b : buscas) b->definirMinimos(tiposDoLimite, *grupos);
         if (limite > r.limiteInferior) {
             r.limiteInferior = std::min(limite, r.postos);
-            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior, nullptr};
+            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior};
         }
     };
     // A count the solver proves has no room raises the bound when its shares are exact.
@@ -1772,15 +1780,6 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             r.limiteInferior = alvo + 1;
             r.porSat = true;
         }
-    };
-    auto consultar = [&](ConsultaSat& c, int conflitos) {
-        if (!c.sat)
-            c.sat =
-                std::make_unique<PostosSat>(linha, execucao, cargas, c.alvo, monitor, c.relaxada);
-        const PostosSat::Saida saida = c.sat->procurar(conflitos);
-        if (saida == PostosSat::Saida::parou) parou = true;
-        if (saida == PostosSat::Saida::impossivel) semLugar(*c.sat, c.alvo);
-        return saida;
     };
     // The stations found, when the rules take them.
     auto aceitar = [&](const PostosSat& sat) {
@@ -1812,7 +1811,43 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         }
         melhora.reset();
     };
-    for (std::uint64_t orcamento = 1u << 12; !provado && !parou; orcamento *= 2) {
+    // A proof that has ended: its stations taken, or its count raised or taken with the
+    // shares rounded down; no more are looked for when it found stations it could not
+    // prove fewer than the best, or failed.
+    auto tomarProva = [&] {
+        if (!prova.sat) return;
+        const auto saida = prova.sat->saida();
+        if (!saida) return;
+        const PostosSat& sat = prova.sat->sat();
+        switch (*saida) {
+        case PostosSat::Saida::achou:
+            if (aceitar(sat) || !prova.relaxada) {
+                // Every count below it is beyond the solver or proven impossible.
+                comSat = false;
+                prova.sat.reset();
+            } else {
+                prova = {prova.alvo + 1};
+            }
+            break;
+        case PostosSat::Saida::impossivel:
+            semLugar(sat, prova.alvo);
+            if (sat.exata()) {
+                prova = {prova.alvo + 1};
+            } else {
+                prova = {prova.alvo, true};
+                if (melhora && melhora->relaxada() && melhora->postos() == prova.alvo)
+                    prova.sat = std::move(melhora);
+            }
+            break;
+        default: // it failed
+            comSat = false;
+            prova.sat.reset();
+            break;
+        }
+        comSat = comSat && prova.alvo < r.postos;
+    };
+    for (std::uint64_t orcamento = 1u << 12; !provado && !parou;
+         orcamento = std::min(orcamento * 2, maxOrcamento)) {
         for (auto& b : buscas) {
             if (encerrada[b->reverso() ? 1 : 0]) continue;
             // A quick look along the first choices, then the whole search.
@@ -1860,53 +1895,51 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             provado = r.postos <= r.limiteInferior;
         }
         if (comSat && !provado && !parou) {
-            const auto conflitos = static_cast<int>(
-                std::min<std::uint64_t>(orcamento / 8, std::numeric_limits<int>::max()));
-            // The improvement taken when it has ended, or given up when the best has come
-            // down to it or the proof's count up.
+            // The improvement and the proof taken when they have ended; the improvement
+            // given up when the best has come down to it or the proof's count up, the
+            // proof when the bound has passed its count.
             tomarMelhora();
-            if (melhora && (melhora->postos() != r.postos - 1 || melhora->postos() <= prova.alvo))
+            tomarProva();
+            if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior};
+            const int menos = r.postos - 1;
+            const bool relaxar = menos == prova.alvo && !prova.relaxada;
+            if (melhora && (melhora->postos() != menos || melhora->relaxada() != relaxar ||
+                            (menos <= prova.alvo && !relaxar)))
                 melhora.reset();
             provado = r.postos <= r.limiteInferior;
             // The improvement is told the stations that the groups, the classes and the pairs
             // of groups need in any assignment, counts the solver cannot see for itself; the
             // proof is not (with them it reached the bound later on the lines measured).
-            if (!melhora && comMelhora && !provado && r.postos - 1 > prova.alvo)
-                melhora = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, r.postos - 1,
-                                                              grupos->minimos());
-            if (comSat && !provado && !parou && prova.alvo < r.postos) {
-                switch (consultar(prova, conflitos)) {
-                case PostosSat::Saida::achou:
-                    if (aceitar(*prova.sat) || !prova.relaxada) {
-                        // Every count below it is beyond the solver or proven impossible.
-                        comSat = false;
-                        prova.sat.reset();
-                    } else {
-                        prova = {prova.alvo + 1, nullptr};
-                        comSat = prova.alvo < r.postos;
-                    }
-                    break;
-                case PostosSat::Saida::impossivel:
-                    if (!prova.sat->exata())
-                        prova = {prova.alvo, nullptr, true};
-                    else
-                        prova = {prova.alvo + 1, nullptr};
-                    comSat = prova.alvo < r.postos;
-                    break;
-                default: break;
-                }
-                provado = r.postos <= r.limiteInferior;
+            if (!melhora && comMelhora && !provado && (menos > prova.alvo || relaxar))
+                melhora = std::make_unique<PostosSatParalelo>(
+                    linha, execucao, cargas, menos, relaxar,
+                    relaxar ? std::vector<MinimoTipos>{} : grupos->minimos());
+            comSat = comSat && prova.alvo < r.postos;
+            provado = r.postos <= r.limiteInferior;
+            if (comSat && !provado && !prova.sat)
+                prova.sat = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, prova.alvo,
+                                                                prova.relaxada);
+            if (!comSat || provado) {
+                melhora.reset();
+                prova.sat.reset();
             }
-            if (!comSat) melhora.reset();
         }
-        if (encerrada[0] && encerrada[1] && !comSat) parou = true;
+        if (encerrada[0] && encerrada[1]) {
+            // Nothing left for this thread but to wait for the solver's.
+            if (!comSat || monitor.interromper())
+                parou = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
-    // An improvement that ended while the last round went on still counts.
+    // An improvement or a proof that ended while the last round went on still counts.
     if (!provado) {
         tomarMelhora();
+        tomarProva();
         provado = r.postos <= r.limiteInferior;
     }
     melhora.reset();
+    prova.sat.reset();
     r.nos = buscas[0]->nos() + buscas[1]->nos();
     if (achada != nullptr) {
         gravarSolucao(*achada, execucao);

@@ -427,9 +427,10 @@ std::vector<std::vector<int>> PostosSat::postos() const {
 
 PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
-                                     const CargasInteiras& cargas, int postos,
+                                     const CargasInteiras& cargas, int postos, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos)
-    : postos_(postos), sat_(linha, execucao, cargas, postos, parada_, false, minimos) {
+    : postos_(postos), relaxada_(relaxada),
+      sat_(linha, execucao, cargas, postos, parada_, relaxada, minimos) {
     // A thread the system refuses: no search, as if it had failed.
     try {
         fio_ = std::jthread([this] { buscar(); });
@@ -442,7 +443,9 @@ void PostosSatParalelo::buscar() {
     // A search that fails (out of memory) has found nothing, and says it stopped.
     PostosSat::Saida saida = PostosSat::Saida::parou;
     try {
-        saida = sat_.procurar(std::numeric_limits<int>::max());
+        do {
+            saida = sat_.procurar(std::numeric_limits<int>::max());
+        } while (saida == PostosSat::Saida::esgotou);
     } catch (...) {
     }
     encerrar(saida);

@@ -71,17 +71,17 @@ private:
     std::unique_ptr<Modelo> m_;
 };
 
-// A PostosSat (the shares rounded up) searched on a thread of its own in one call of the
-// solver, until it finds stations, finds there are none, or is stopped: on the long lines
-// of several kinds measured, one call found in some tens of thousands of conflicts
-// stations that ten times as many in calls of a few thousand did not (each call seems to
-// start the solver's restarts and phases of steady search again). The model is built on
-// the caller's thread; from then on only the search's thread touches it until saida()
-// says the search has ended.
+// A PostosSat searched on a thread of its own in one call of the solver (rounded down, as
+// many as it takes to forbid the stations that hold too much), until it finds stations,
+// finds there are none, or is stopped: on the long lines of several kinds measured, one
+// call found in some tens of thousands of conflicts stations that ten times as many in
+// calls of a few thousand did not (each call seems to start the solver's restarts and
+// phases of steady search again). The model is built on the caller's thread; from then on
+// only the search's thread touches it until saida() says the search has ended.
 class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                      const CargasInteiras& cargas, int postos,
+                      const CargasInteiras& cargas, int postos, bool relaxada = false,
                       const std::vector<MinimoTipos>& minimos = {});
     // Stops the search and waits for its thread.
     ~PostosSatParalelo();
@@ -89,6 +89,7 @@ public:
     PostosSatParalelo& operator=(const PostosSatParalelo&) = delete;
 
     int postos() const { return postos_; }
+    bool relaxada() const { return relaxada_; }
     // Once the search has ended, how: achou, impossivel, or parou when it failed (out of
     // memory, or no thread to be had); before, nothing.
     std::optional<PostosSat::Saida> saida() const;
@@ -107,6 +108,7 @@ private:
     };
     Parada parada_;
     int postos_;
+    bool relaxada_;
     PostosSat sat_;
     std::atomic<bool> terminou_{false};
     PostosSat::Saida saida_ = PostosSat::Saida::esgotou;

@@ -2,8 +2,8 @@
 // alternative zones and long operations, it finds stations for the brute force's count,
 // and they keep every rule (checked apart from it); with whole shares it proves that one
 // station fewer is impossible, and with decimal ones it never claims fewer than the
-// brute force allows. On a thread of its own the same model gives the same answer, and
-// being destroyed stops its search.
+// brute force allows. On a thread of its own the same model, rounded up or down, gives the
+// same answer, and being destroyed stops its search.
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato.hpp"
 #include "balanceamento/exato_teste.hpp"
@@ -135,6 +135,21 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         if (minimo > 1) {
             PostosSat menos(g.linha, *execucao, cargas, minimo - 1, monitor, true);
             EXPECT_EQ(menos.procurar(1 << 20), PostosSat::Saida::impossivel);
+        }
+        // Rounded down on a thread of its own: the search goes on past the stations it
+        // forbids until none holds too much, and one station fewer has no room.
+        {
+            PostosSatParalelo paralelo(g.linha, *execucao, cargas, minimo, true);
+            ASSERT_EQ(esperar(paralelo), PostosSat::Saida::achou);
+            for (const std::vector<int>& p : paralelo.sat().postos()) {
+                std::int64_t soma = 0;
+                for (const int op : p) soma += cargas.pesoLimitado(op);
+                EXPECT_TRUE(p.size() == 1 || soma <= cargas.capacidadeFolgada());
+            }
+        }
+        if (minimo > 1) {
+            PostosSatParalelo menos(g.linha, *execucao, cargas, minimo - 1, true);
+            EXPECT_EQ(esperar(menos), PostosSat::Saida::impossivel);
         }
 
         // The same with the stations that the groups, classes and pairs need required of
