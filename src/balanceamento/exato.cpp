@@ -1901,25 +1901,26 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             tomarMelhora();
             tomarProva();
             if (prova.alvo < r.limiteInferior) prova = {r.limiteInferior};
+            // What the improvement looks for: one fewer than the best, rounded down where
+            // that is the proof's count still rounded up.
             const int menos = r.postos - 1;
             const bool relaxar = menos == prova.alvo && !prova.relaxada;
-            if (melhora && (melhora->postos() != menos || melhora->relaxada() != relaxar ||
-                            (menos <= prova.alvo && !relaxar)))
+            const bool util = menos > prova.alvo || relaxar;
+            if (melhora && (!util || melhora->postos() != menos || melhora->relaxada() != relaxar))
                 melhora.reset();
             provado = r.postos <= r.limiteInferior;
             // The improvement is told the stations that the groups, the classes and the pairs
             // of groups need in any assignment, counts the solver cannot see for itself; the
             // proof is not (with them it reached the bound later on the lines measured).
-            if (!melhora && comMelhora && !provado && (menos > prova.alvo || relaxar))
+            if (!melhora && comMelhora && !provado && util)
                 melhora = std::make_unique<PostosSatParalelo>(
                     linha, execucao, cargas, menos, relaxar,
                     relaxar ? std::vector<MinimoTipos>{} : grupos->minimos());
             comSat = comSat && prova.alvo < r.postos;
-            provado = r.postos <= r.limiteInferior;
             if (comSat && !provado && !prova.sat)
                 prova.sat = std::make_unique<PostosSatParalelo>(linha, execucao, cargas, prova.alvo,
                                                                 prova.relaxada);
-            if (!comSat || provado) {
+            if (!comSat) {
                 melhora.reset();
                 prova.sat.reset();
             }
