@@ -32,7 +32,7 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo
     echo "Written by \`bench/exato_longo.sh\`; run it again to measure another machine."
     echo
-    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, each on up to three threads (the search, the solver's proof and its improvement)"
+    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, each on up to four threads (the search, the solver's proof, its improvement and the groups of kinds alone)"
     echo "- Run: $inicio, at most $limite s a line"
     echo
     echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"

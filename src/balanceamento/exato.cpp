@@ -1757,6 +1757,51 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         tiposDoLimite.prepararDaLinha(linha, execucao, cargas);
         grupos = std::make_unique<LimiteGrupos>(tiposDoLimite, maxBlocoProva);
     }
+    // And on a thread of its own, each block of one or two groups (the smallest first)
+    // that the searches of the groups have not settled is taken alone by the solver with
+    // its shares rounded down, at the most proven of it: while that has no room, the block
+    // needs one station more, and the next count is taken; once it finds stations, the
+    // next block. On the largest group of a 70-operation line, a class that fills its
+    // stations closely, the solver proved in about a minute the station more that the
+    // group's own search had not shown.
+    std::unique_ptr<PostosSatParalelo> bloco;
+    LimiteGrupos::Aberto blocoAlvo;
+    bool comAlvo = false; // otherwise the next block is chosen
+    std::vector<std::pair<int, int>> blocosFeitos;
+    bool comBlocos = grupos != nullptr;
+    auto tomarBloco = [&] {
+        if (!bloco || !bloco->saida()) return;
+        const PostosSat::Saida saida = *bloco->saida();
+        bloco.reset();
+        if (saida == PostosSat::Saida::impossivel) {
+            grupos->provar(blocoAlvo.g, blocoAlvo.h, ++blocoAlvo.postos);
+            return;
+        }
+        if (saida == PostosSat::Saida::achou)
+            blocosFeitos.emplace_back(blocoAlvo.g, blocoAlvo.h);
+        else
+            comBlocos = false; // it failed
+        comAlvo = false;
+    };
+    auto proximoBloco = [&] {
+        if (bloco || !comBlocos) return;
+        if (!comAlvo) {
+            const std::vector<LimiteGrupos::Aberto> abertos = grupos->abertos();
+            const auto a = std::find_if(abertos.begin(), abertos.end(), [&](const auto& b) {
+                return std::find(blocosFeitos.begin(), blocosFeitos.end(), std::pair{b.g, b.h}) ==
+                       blocosFeitos.end();
+            });
+            if (a == abertos.end()) {
+                comBlocos = false;
+                return;
+            }
+            blocoAlvo = *a;
+            comAlvo = true;
+        }
+        bloco = std::make_unique<PostosSatParalelo>(
+            problemaDoBloco(tiposDoLimite, grupos->operacoes(blocoAlvo.g, blocoAlvo.h), cargas),
+            blocoAlvo.postos, true);
+    };
     auto aprofundar = [&](std::uint64_t orcamento) {
         bool parado = false;
         const std::uint64_t passos =
@@ -1891,8 +1936,10 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             }
         }
         if (grupos && !provado && !parou) {
+            tomarBloco();
             aprofundar(orcamento);
             provado = r.postos <= r.limiteInferior;
+            if (!provado) proximoBloco();
         }
         if (comSat && !provado && !parou) {
             // The improvement and the proof taken when they have ended; the improvement
@@ -1927,7 +1974,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         }
         if (encerrada[0] && encerrada[1]) {
             // Nothing left for this thread but to wait for the solver's.
-            if (!comSat || monitor.interromper())
+            if ((!comSat && !bloco) || monitor.interromper())
                 parou = true;
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -1941,6 +1988,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     }
     melhora.reset();
     prova.sat.reset();
+    bloco.reset();
     r.nos = buscas[0]->nos() + buscas[1]->nos();
     if (achada != nullptr) {
         gravarSolucao(*achada, execucao);

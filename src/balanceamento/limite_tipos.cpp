@@ -298,6 +298,31 @@ LimiteTipos::somarGrupos(const std::array<int, maxOperacoes>& porGrupo) const {
 // The largest block of operations searched on its own.
 constexpr int maxBloco = 40;
 
+std::vector<LimiteTipos::Membro> LimiteTipos::membros(const Conjunto& bloco) const {
+    std::array<int, maxOperacoes> numero{};
+    std::vector<Membro> r;
+    for (const int i : ordem_)
+        if (tem(bloco, i)) {
+            numero[static_cast<std::size_t>(i)] = static_cast<int>(r.size());
+            r.push_back({i, {}, {}});
+        }
+    for (Membro& m : r) {
+        const Conjunto& antes = antes_[static_cast<std::size_t>(m.op)];
+        paraCada(antes, [&](int a) {
+            if (!tem(bloco, a)) return;
+            const int x = numero[static_cast<std::size_t>(a)];
+            ligar(m.antes, x);
+            const Conjunto& depois = depois_[static_cast<std::size_t>(a)];
+            for (std::size_t w = 0; w < 4; ++w)
+                if ((depois[w] & antes[w] & ~bloco[w]) != 0) {
+                    ligar(m.estritas, x);
+                    break;
+                }
+        });
+    }
+    return r;
+}
+
 int LimiteTipos::calcularComGrupos(std::uint64_t passos) const {
     if (n_ == 0 || n_ > maxOperacoes) return 0;
     LimiteGrupos grupos(*this, maxBloco);
@@ -361,8 +386,12 @@ LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco) : tipos_(tipo
         return r;
     };
     for (int g = 0; g < numGrupos; ++g)
-        for (int h = g + 1; h < numGrupos; ++h)
-            if (vale(tamanho(g) + tamanho(h)) && segue(g, h) && segue(h, g)) {
+        for (int h = g + 1; h < numGrupos; ++h) {
+            if (numGrupos < 2 || !segue(g, h) || !segue(h, g)) continue;
+            pares_.push_back(
+                {g, h,
+                 porGrupo_[static_cast<std::size_t>(g)] + porGrupo_[static_cast<std::size_t>(h)]});
+            if (vale(tamanho(g) + tamanho(h))) {
                 auto b = std::make_unique<Bloco>();
                 b->operacoes = uniao(doGrupo_[static_cast<std::size_t>(g)],
                                      doGrupo_[static_cast<std::size_t>(h)]);
@@ -370,6 +399,7 @@ LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco) : tipos_(tipo
                 b->h = h;
                 blocosPar_.push_back(std::move(b));
             }
+        }
     std::stable_sort(blocosPar_.begin(), blocosPar_.end(), [&](const auto& a, const auto& b) {
         return tamanho(a->g) + tamanho(a->h) < tamanho(b->g) + tamanho(b->h);
     });
@@ -383,34 +413,17 @@ int LimiteGrupos::resolver(Bloco& b, int desde, std::uint64_t passos, std::uint6
     desde = std::max(desde, b.valor);
     if (b.final) return desde;
     if (!b.busca) {
-        const LimiteTipos::Conjunto& bloco = b.operacoes;
-        std::array<int, maxOperacoes> numero{};
-        std::vector<int> membros;
-        for (const int i : tipos_.ordem())
-            if (tem(bloco, i)) {
-                numero[static_cast<std::size_t>(i)] = static_cast<int>(membros.size());
-                membros.push_back(i);
-            }
+        const std::vector<LimiteTipos::Membro> membros = tipos_.membros(b.operacoes);
         std::vector<BuscaGrupo::Operacao> ops(membros.size());
         for (std::size_t j = 0; j < membros.size(); ++j) {
-            const LimiteTipos::Operacao& o = tipos_.operacao(membros[j]);
+            const LimiteTipos::Operacao& o = tipos_.operacao(membros[j].op);
             BuscaGrupo::Operacao& d = ops[j];
             d.tipo1 = o.tipo1;
             d.tipo2 = o.tipo2;
             d.peso = o.peso;
             d.multipla = o.multipla;
-            const LimiteTipos::Conjunto& antes = tipos_.antes(membros[j]);
-            paraCada(antes, [&](int a) {
-                if (!tem(bloco, a)) return;
-                const int x = numero[static_cast<std::size_t>(a)];
-                ligar(d.antes, x);
-                const LimiteTipos::Conjunto& depois = tipos_.depois(a);
-                for (std::size_t w = 0; w < 4; ++w)
-                    if ((depois[w] & antes[w] & ~bloco[w]) != 0) {
-                        ligar(d.estritas, x);
-                        break;
-                    }
-            });
+            d.antes = membros[j].antes;
+            d.estritas = membros[j].estritas;
         }
         b.busca = std::make_unique<BuscaGrupo>(std::move(ops), tipos_.capacidade_);
     }
@@ -425,6 +438,8 @@ int LimiteGrupos::resolver(Bloco& b, int desde, std::uint64_t passos, std::uint6
 int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& parar) {
     if (tipos_.n_ == 0 || tipos_.n_ > maxOperacoes) return 0;
     std::array<int, maxOperacoes> porGrupo = porGrupo_;
+    for (std::size_t g = 0; g < porGrupo.size(); ++g)
+        porGrupo[g] = std::max(porGrupo[g], provadosGrupo_[g]);
     std::uint64_t gastos = 0;
     // Each group, the smallest first, with an even part of what the others left of half
     // the steps.
@@ -433,7 +448,8 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
         Bloco& b = *blocosGrupo_[k];
         const std::uint64_t parte =
             (sozinhos - std::min(sozinhos, gastos)) / (blocosGrupo_.size() - k);
-        porGrupo[static_cast<std::size_t>(b.g)] = resolver(b, b.valor, parte, gastos, parar);
+        porGrupo[static_cast<std::size_t>(b.g)] =
+            resolver(b, porGrupo[static_cast<std::size_t>(b.g)], parte, gastos, parar);
     }
     minimos_ = porGrupo;
     const int porGrupos = tipos_.somarClasses(porGrupo, porPesoClasse_);
@@ -443,13 +459,30 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
     struct Par {
         int g, h, excesso;
     };
+    auto provadoPar = [&](int g, int h) {
+        int r = 0;
+        for (const MinimoPar& p : provadosPar_)
+            if (p.g == g && p.h == h) r = std::max(r, p.postos);
+        return r;
+    };
     std::vector<Par> pares;
     for (std::size_t k = 0; k < blocosPar_.size(); ++k) {
         Bloco& b = *blocosPar_[k];
         const std::uint64_t parte = (passos - std::min(passos, gastos)) / (blocosPar_.size() - k);
         const int juntos =
             porGrupo[static_cast<std::size_t>(b.g)] + porGrupo[static_cast<std::size_t>(b.h)];
-        pares.push_back({b.g, b.h, resolver(b, juntos, parte, gastos, parar) - juntos});
+        const int desde = std::max(juntos, provadoPar(b.g, b.h));
+        pares.push_back({b.g, b.h, resolver(b, desde, parte, gastos, parar) - juntos});
+    }
+    // The pairs too large to search here, as far as they were proven elsewhere.
+    for (MinimoPar& p : pares_) {
+        const int juntos =
+            porGrupo[static_cast<std::size_t>(p.g)] + porGrupo[static_cast<std::size_t>(p.h)];
+        auto e = std::find_if(pares.begin(), pares.end(),
+                              [&](const Par& q) { return q.g == p.g && q.h == p.h; });
+        if (e == pares.end())
+            e = pares.insert(pares.end(), {p.g, p.h, provadoPar(p.g, p.h) - juntos});
+        p.postos = juntos + std::max(0, e->excesso);
     }
     minimosPares_.clear();
     for (const Par& p : pares)
@@ -482,6 +515,45 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
             excesso -= std::max(0, porPesoClasse_[static_cast<std::size_t>(c)] -
                                        porClasse[static_cast<std::size_t>(c)]);
     return porGrupos + std::max(0, excesso);
+}
+
+std::vector<LimiteGrupos::Aberto> LimiteGrupos::abertos() const {
+    auto final = [](const std::vector<std::unique_ptr<Bloco>>& blocos, int g, int h) {
+        return std::any_of(blocos.begin(), blocos.end(),
+                           [&](const auto& b) { return b->g == g && b->h == h && b->final; });
+    };
+    std::vector<Aberto> r;
+    for (int g = 0; g < tipos_.numGrupos_; ++g)
+        if (tamanho_[static_cast<std::size_t>(g)] > minimos_[static_cast<std::size_t>(g)] &&
+            !final(blocosGrupo_, g, -1))
+            r.push_back({g, -1, minimos_[static_cast<std::size_t>(g)]});
+    auto tamanho = [&](const Aberto& a) {
+        return tamanho_[static_cast<std::size_t>(a.g)] +
+               (a.h < 0 ? 0 : tamanho_[static_cast<std::size_t>(a.h)]);
+    };
+    std::stable_sort(r.begin(), r.end(),
+                     [&](const Aberto& a, const Aberto& b) { return tamanho(a) < tamanho(b); });
+    const auto grupos = r.size();
+    for (const MinimoPar& p : pares_)
+        if (!final(blocosPar_, p.g, p.h)) r.push_back({p.g, p.h, p.postos});
+    std::stable_sort(r.begin() + static_cast<std::ptrdiff_t>(grupos), r.end(),
+                     [&](const Aberto& a, const Aberto& b) { return tamanho(a) < tamanho(b); });
+    return r;
+}
+
+LimiteTipos::Conjunto LimiteGrupos::operacoes(int g, int h) const {
+    return h < 0 ? doGrupo_[static_cast<std::size_t>(g)]
+                 : uniao(doGrupo_[static_cast<std::size_t>(g)],
+                         doGrupo_[static_cast<std::size_t>(h)]);
+}
+
+void LimiteGrupos::provar(int g, int h, int postos) {
+    if (h < 0) {
+        int& v = provadosGrupo_[static_cast<std::size_t>(g)];
+        v = std::max(v, postos);
+    } else {
+        provadosPar_.push_back({g, h, postos});
+    }
 }
 
 std::vector<MinimoTipos> LimiteGrupos::minimos() const {

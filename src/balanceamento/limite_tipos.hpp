@@ -81,6 +81,17 @@ public:
     const Conjunto& depois(int i) const { return depois_[static_cast<std::size_t>(i)]; }
     const std::vector<int>& ordem() const { return ordem_; }
 
+    // The operations of a block (a set of them) in that order, and for each, by those
+    // numbers in the block, the block's operations before it and those of them that must be
+    // in an earlier station: an operation outside the block lies between, and when the block
+    // is one or more groups, that operation's station lies between theirs.
+    struct Membro {
+        int op = 0;
+        Conjunto antes{};
+        Conjunto estritas{};
+    };
+    std::vector<Membro> membros(const Conjunto& bloco) const;
+
 private:
     friend class LimiteGrupos;
     // calcular, with the stations each group needs, by group number, and the way the
@@ -132,6 +143,22 @@ public:
     // shares need), and each pair of groups that needs more than its two apart.
     std::vector<MinimoTipos> minimos() const;
 
+    // The blocks whose fewest stations the searches here have not settled, by what they
+    // need at least after the last calcular: each group of more operations than that, the
+    // smallest first, then each pair of groups that follow one another both ways (h not
+    // -1), the smallest first.
+    struct Aberto {
+        int g = 0;
+        int h = -1;
+        int postos = 0;
+    };
+    std::vector<Aberto> abertos() const;
+    // The operations of group g, or of the pair g and h.
+    LimiteTipos::Conjunto operacoes(int g, int h = -1) const;
+    // The fewest stations of a block (a group, or a pair with h not -1) proven elsewhere
+    // to be at least `postos`: counted from the next calcular on.
+    void provar(int g, int h, int postos);
+
 private:
     struct Bloco;
     int resolver(Bloco& b, int desde, std::uint64_t passos, std::uint64_t& gastos,
@@ -145,6 +172,10 @@ private:
         int g, h, postos;
     };
     std::vector<MinimoPar> minimosPares_;
+    // What provar was told, and every pair of groups that follow one another both ways,
+    // with its count after the last calcular.
+    std::array<int, maxOperacoes> provadosGrupo_{};
+    std::vector<MinimoPar> provadosPar_, pares_;
     std::vector<LimiteTipos::Conjunto> doGrupo_;
     std::vector<int> tamanho_;
     std::vector<int> grupos_; // the groups searched on their own, the smallest first

@@ -138,12 +138,62 @@ struct PostosSat::Modelo {
     }
 };
 
+ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                               const CargasInteiras& cargas) {
+    ProblemaPostos r;
+    const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
+    r.tipos = tiposDasOperacoes(linha, execucao, cargas.peso.data());
+    r.pred.assign(static_cast<std::size_t>(n + 1), {});
+    for (int op = 1; op <= n; ++op) {
+        const Operacao& o = linha.operacoes[op];
+        std::vector<ProblemaPostos::Precedencia>& pred = r.pred[static_cast<std::size_t>(op)];
+        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
+            const int p = o.precedencias[k];
+            if (p < 1 || p > n || p == op ||
+                std::any_of(pred.begin(), pred.end(), [&](const auto& q) { return q.op == p; }))
+                continue;
+            pred.push_back({p, r.tipos[static_cast<std::size_t>(p - 1)].classe !=
+                                   r.tipos[static_cast<std::size_t>(op - 1)].classe});
+        }
+    }
+    r.cargas = cargas;
+    return r;
+}
+
+ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conjunto& bloco,
+                               const CargasInteiras& cargas) {
+    ProblemaPostos r;
+    const std::vector<LimiteTipos::Membro> membros = tipos.membros(bloco);
+    const auto n = membros.size();
+    r.pred.assign(n + 1, {});
+    r.cargas = cargas;
+    r.cargas.n = static_cast<int>(n);
+    r.cargas.peso.fill(0);
+    for (std::size_t j = 0; j < n; ++j) {
+        const LimiteTipos::Membro& m = membros[j];
+        r.tipos.push_back(tipos.operacao(m.op));
+        r.cargas.peso[j + 1] = cargas.peso[static_cast<std::size_t>(m.op + 1)];
+        bits::paraCada(m.antes, [&](int x) {
+            r.pred[j + 1].push_back(
+                {x + 1, bits::tem(m.estritas, x) ||
+                            tipos.operacao(membros[static_cast<std::size_t>(x)].op).classe !=
+                                tipos.operacao(m.op).classe});
+        });
+    }
+    return r;
+}
+
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                      const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada,
                      const std::vector<MinimoTipos>& minimos)
+    : PostosSat(problemaDaLinha(linha, execucao, cargas), postos, monitor, relaxada, minimos) {}
+
+PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& monitor,
+                     bool relaxada, const std::vector<MinimoTipos>& minimos)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;
-    const int n = linha.numOperacoes;
+    const CargasInteiras& cargas = problema.cargas;
+    const int n = static_cast<int>(problema.tipos.size());
     md.n = n;
     md.m = postos;
     md.solver.set("quiet", 1);
@@ -166,17 +216,11 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
 
     // Predecessors, a topological order, and everything before and after each operation.
     std::vector<std::vector<int>> pred(sz(n + 1)), suc(sz(n + 1));
-    for (int op = 1; op <= n; ++op) {
-        const Operacao& o = linha.operacoes[op];
-        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-            const int p = o.precedencias[k];
-            if (p < 1 || p > n || p == op) continue;
-            if (std::find(pred[sz(op)].begin(), pred[sz(op)].end(), p) != pred[sz(op)].end())
-                continue;
-            pred[sz(op)].push_back(p);
-            suc[sz(p)].push_back(op);
+    for (int op = 1; op <= n; ++op)
+        for (const ProblemaPostos::Precedencia& p : problema.pred[sz(op)]) {
+            pred[sz(op)].push_back(p.op);
+            suc[sz(p.op)].push_back(op);
         }
-    }
     std::vector<int> ordem, faltam(sz(n + 1));
     for (int op = 1; op <= n; ++op) {
         faltam[sz(op)] = static_cast<int>(pred[sz(op)].size());
@@ -204,8 +248,7 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
 
     // The kinds of station (a class with a zone some operation of it has) and each
     // operation's class and kinds, by operation number less one.
-    const std::vector<LimiteTipos::Operacao> tipos =
-        tiposDasOperacoes(linha, execucao, cargas.peso.data());
+    const std::vector<LimiteTipos::Operacao>& tipos = problema.tipos;
     auto de = [&](int o) -> const LimiteTipos::Operacao& { return tipos[sz(o - 1)]; };
     int numClasses = 0, numTipos = 0;
     for (const LimiteTipos::Operacao& t : tipos) {
@@ -261,8 +304,9 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
         }
     }
     for (int j = 1; j <= n; ++j)
-        for (const int i : pred[sz(j)]) {
-            const int estrito = de(i).classe != de(j).classe ? 1 : 0;
+        for (const ProblemaPostos::Precedencia& p : problema.pred[sz(j)]) {
+            const int i = p.op;
+            const int estrito = p.estrita ? 1 : 0;
             for (int k = md.cedo[sz(j)] - 1; k <= md.tarde[sz(j)]; ++k) {
                 const int a = md.u(j, k), b = md.u(i, k - estrito);
                 if (a == -Modelo::verdade || b == Modelo::verdade) continue;
@@ -294,9 +338,9 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
                 if (de(op).tipo1 != t) continue;
                 std::vector<int> antesAqui;
                 bool pode = true;
-                for (const int p : pred[sz(op)]) {
-                    if (de(p).classe != de(op).classe) continue;
-                    const int a = md.u(p, k - 1);
+                for (const ProblemaPostos::Precedencia& q : problema.pred[sz(op)]) {
+                    if (q.estrita) continue; // in an earlier station anyway
+                    const int a = md.u(q.op, k - 1);
                     if (a == -Modelo::verdade) pode = false;
                     if (a != Modelo::verdade) antesAqui.push_back(a);
                 }
@@ -429,8 +473,11 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
                                      const CargasInteiras& cargas, int postos, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos)
-    : postos_(postos), relaxada_(relaxada),
-      sat_(linha, execucao, cargas, postos, parada_, relaxada, minimos) {
+    : PostosSatParalelo(problemaDaLinha(linha, execucao, cargas), postos, relaxada, minimos) {}
+
+PostosSatParalelo::PostosSatParalelo(const ProblemaPostos& problema, int postos, bool relaxada,
+                                     const std::vector<MinimoTipos>& minimos)
+    : postos_(postos), relaxada_(relaxada), sat_(problema, postos, parada_, relaxada, minimos) {
     // A thread the system refuses: no search, as if it had failed.
     try {
         fio_ = std::jthread([this] { buscar(); });

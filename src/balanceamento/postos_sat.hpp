@@ -37,6 +37,28 @@
 
 namespace korventa {
 
+// The operations as the model takes them, numbered 1..n: each its kinds and class (tipos,
+// by number less one), its share (cargas, by number) and its predecessors, each with
+// whether it must be in an earlier station (predecessors of another class, or with an
+// operation left out of the problem between them).
+struct ProblemaPostos {
+    struct Precedencia {
+        int op = 0;
+        bool estrita = false;
+    };
+    std::vector<LimiteTipos::Operacao> tipos;
+    std::vector<std::vector<Precedencia>> pred; // by number, 0 unused
+    CargasInteiras cargas;
+};
+// A run's operations 1..numOperacoes with the line's own precedences.
+ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                               const CargasInteiras& cargas);
+// The operations of a block of the line (limite_tipos) alone, with the run's shares: the
+// stations of any assignment of the line that hold them are an assignment of the block, so
+// that "impossible" for so many stations, rounded down, proves that the line has more.
+ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conjunto& bloco,
+                               const CargasInteiras& cargas);
+
 class PostosSat {
 public:
     // Operations 1..numOperacoes of the run, into at most `postos` stations; with
@@ -45,6 +67,8 @@ public:
     // required of the model's too: a count the solver cannot see for itself.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
               const CargasInteiras& cargas, int postos, MonitorExato& monitor,
+              bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
+    PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& monitor,
               bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
@@ -82,6 +106,8 @@ class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                       const CargasInteiras& cargas, int postos, bool relaxada = false,
+                      const std::vector<MinimoTipos>& minimos = {});
+    PostosSatParalelo(const ProblemaPostos& problema, int postos, bool relaxada = false,
                       const std::vector<MinimoTipos>& minimos = {});
     // Stops the search and waits for its thread.
     ~PostosSatParalelo();

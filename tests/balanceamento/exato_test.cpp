@@ -12,6 +12,7 @@
 #include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/melhora_grupos.hpp"
+#include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
 
 #include <gtest/gtest.h>
@@ -714,6 +715,62 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
         EXPECT_GT(justos, 0) << c.nome;
         EXPECT_GT(deVarios, 0) << c.nome;
     }
+}
+
+// Each block of one or two groups taken alone by the solver, shares rounded down, against
+// brute force on small lines of many kinds: the fewest stations of the block's kinds over
+// every assignment of the line have room, so that what the solver proves impossible,
+// told to the groups' bound, never takes it above the fewest stations of the line; and on
+// some lines one station fewer is impossible where the groups' own search had not shown
+// it.
+TEST(LimiteTiposGrupos, BlocosSozinhosPeloResolvedor) {
+    teste::PerfilLinha perfil = perfilPequeno({"P", "D", "E"}, 3, 0.4, 0.1, 0.3, true);
+    perfil.fracaoCiclo = 0.6;
+    std::mt19937 rng(93);
+    int blocos = 0, alemDaBusca = 0;
+    for (int caso = 0; caso < 150; ++caso) {
+        teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
+        SCOPED_TRACE("case " + std::to_string(caso));
+        CargasInteiras cargas;
+        const auto e = executarComCargas(g, cargas);
+        if (!e) continue;
+        LimiteTipos tipos;
+        tipos.prepararDaLinha(g.linha, *e, cargas);
+        LimiteGrupos grupos(tipos, 40);
+        const int antes = grupos.calcular(1);
+        std::vector<int> tipoComoPrimeira;
+        for (int i = 0; i < tipos.numOperacoes(); ++i)
+            tipoComoPrimeira.push_back(tipos.operacao(i).tipo1);
+        teste::ForcaBruta bruta(g.linha, *e);
+        const int minimo = bruta.minimo();
+        for (const LimiteGrupos::Aberto& a : grupos.abertos()) {
+            std::vector<int> doBloco;
+            for (int i = 0; i < tipos.numOperacoes(); ++i)
+                if (tipos.grupo(i) == a.g || tipos.grupo(i) == a.h)
+                    for (const int t : {tipos.operacao(i).tipo1, tipos.operacao(i).tipo2})
+                        if (std::find(doBloco.begin(), doBloco.end(), t) == doBloco.end())
+                            doBloco.push_back(t);
+            const int menor = bruta.minimoDeTipos(tipoComoPrimeira, doBloco);
+            ASSERT_GE(menor, a.postos) << a.g << " " << a.h;
+            const ProblemaPostos problema =
+                problemaDoBloco(tipos, grupos.operacoes(a.g, a.h), cargas);
+            SemLimite monitor;
+            PostosSat justo(problema, menor, monitor, true);
+            EXPECT_EQ(justo.procurar(1 << 20), PostosSat::Saida::achou) << a.g << " " << a.h;
+            ++blocos;
+            if (menor - 1 < a.postos) continue;
+            PostosSat menos(problema, menor - 1, monitor, true);
+            if (menos.procurar(1 << 20) == PostosSat::Saida::impossivel) {
+                grupos.provar(a.g, a.h, menor);
+                ++alemDaBusca;
+            }
+        }
+        const int depois = grupos.calcular(1);
+        EXPECT_GE(depois, antes);
+        EXPECT_LE(depois, minimo);
+    }
+    EXPECT_GT(blocos, 0);
+    EXPECT_GT(alemDaBusca, 0);
 }
 
 } // namespace
