@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The exact search given a long time on the generated lines of 225 operations with three
-# classes and three zones (salbp_bench --gravar-geradas), each line on up to three cores, all
+# classes and three zones (salbp_bench --gravar-geradas), each line on up to four cores, all
 # at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
 # the minimum is proven, the processor time and the peak memory of each run.
 #

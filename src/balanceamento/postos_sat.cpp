@@ -157,6 +157,17 @@ ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalance
         }
     }
     r.cargas = cargas;
+    LimiteTipos tipos;
+    tipos.prepararDaLinha(linha, execucao, cargas);
+    r.postosAte.assign(static_cast<std::size_t>(n + 1), 0);
+    r.postosDesde.assign(static_cast<std::size_t>(n + 1), 0);
+    for (int i = 0; i < n; ++i) {
+        LimiteTipos::Conjunto ate = tipos.antes(i), desde = tipos.depois(i);
+        bits::ligar(ate, i);
+        bits::ligar(desde, i);
+        r.postosAte[static_cast<std::size_t>(i + 1)] = tipos.calcular(ate, true);
+        r.postosDesde[static_cast<std::size_t>(i + 1)] = tipos.calcular(desde, true);
+    }
     return r;
 }
 
@@ -277,9 +288,16 @@ PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& m
     };
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
+    const bool comTipos =
+        problema.postosAte.size() == sz(n + 1) && problema.postosDesde.size() == sz(n + 1);
     for (int op = 1; op <= n; ++op) {
-        md.cedo[sz(op)] = std::max(1, precisa(op, antes[sz(op)]));
-        md.tarde[sz(op)] = postos + 1 - std::max(1, precisa(op, depois[sz(op)]));
+        int ate = precisa(op, antes[sz(op)]), desde = precisa(op, depois[sz(op)]);
+        if (comTipos) {
+            ate = std::max(ate, problema.postosAte[sz(op)]);
+            desde = std::max(desde, problema.postosDesde[sz(op)]);
+        }
+        md.cedo[sz(op)] = std::max(1, ate);
+        md.tarde[sz(op)] = postos + 1 - std::max(1, desde);
         if (md.cedo[sz(op)] > md.tarde[sz(op)]) {
             md.impossivel = true;
             return;

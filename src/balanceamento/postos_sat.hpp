@@ -9,7 +9,9 @@
 // predecessor in the station (the station's first); at most one operation with several
 // workers; and the shares, rounded up to thousandths of what surely fits a station, sum
 // to at most a thousand (a decision diagram per station). Each operation keeps to the
-// stations that the shares of its predecessors and of its successors leave it.
+// stations that the shares of its predecessors and of its successors leave it, and, on
+// the line, those that the kinds of station they need leave it (limite_tipos): about a
+// fifth fewer on the long generated lines, and the solver's proofs mostly sooner.
 //
 // Rounding up keeps every assignment found valid, and the caller still checks the
 // stations under the run's own sums. "Impossible" then proves nothing for the line, since
@@ -49,8 +51,12 @@ struct ProblemaPostos {
     std::vector<LimiteTipos::Operacao> tipos;
     std::vector<std::vector<Precedencia>> pred; // by number, 0 unused
     CargasInteiras cargas;
+    // Where known (by number, 0 unused; otherwise empty): the stations that an operation
+    // and everything before it need at least, and the same with everything after it.
+    std::vector<int> postosAte, postosDesde;
 };
-// A run's operations 1..numOperacoes with the line's own precedences.
+// A run's operations 1..numOperacoes with the line's own precedences, and the stations
+// before and after each as the kinds' bound (limite_tipos) counts them.
 ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                                const CargasInteiras& cargas);
 // The operations of a block of the line (limite_tipos) alone, with the run's shares: the
