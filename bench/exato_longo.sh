@@ -4,14 +4,17 @@
 # at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
 # the minimum is proven, the processor time and the peak memory of each run.
 #
-#   bench/exato_longo.sh [BUILD_DIR] [SECONDS]
+#   bench/exato_longo.sh [BUILD_DIR] [SECONDS] [AT_ONCE]
 #
 # BUILD_DIR is an optimised build tree (default build/); SECONDS the limit of each run
-# (default 2400).
+# (default 2400); AT_ONCE how many lines run at a time (default 5: all five). Each run
+# may take several GiB: on a machine of 24 GiB the five at once have run out of memory,
+# and a run that is stopped shows as such in the table.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$raiz/build}
 limite=${2:-2400}
+juntos=${3:-5}
 
 cmake --build "$build" --target salbp_bench korventa-balancear >&2
 dir=$(mktemp -d)
@@ -19,6 +22,7 @@ trap 'rm -rf "$dir"' EXIT
 "$build/bin/salbp_bench" --gravar-geradas "$dir"
 inicio=$(date -u '+%Y-%m-%d %H:%M UTC')
 for g in 1 2 3 4 5; do
+    while [ "$(jobs -rp | wc -l)" -ge "$juntos" ]; do wait -n || true; done
     /usr/bin/time -f '%U %S %M' -o "$dir/G$g.tempo" \
         "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 --exato \
         --limite "$limite" --progresso >"$dir/G$g.json" 2>"$dir/G$g.err" &
@@ -32,7 +36,7 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo
     echo "Written by \`bench/exato_longo.sh\`; run it again to measure another machine."
     echo
-    echo "- Machine: $cpu, $(nproc) logical processors; the five runs at once, each on up to four threads (the search, the solver's proof, its improvement and the groups of kinds alone)"
+    echo "- Machine: $cpu, $(nproc) logical processors; $juntos runs at a time, each on up to four threads (the search, the solver's proof, its improvement and the groups of kinds alone)"
     echo "- Run: $inicio, at most $limite s a line"
     echo
     echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"
@@ -52,9 +56,15 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
         "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 >"$dir/G$g.h.json"
         limite_linha=$(campo limiteInferior "$dir/G$g.h.json")
         limite_fim=$(campo limiteInferior "$dir/G$g.json")
-        read -r u s m <"$dir/G$g.tempo"
+        # the last line: before it, time says how a stopped run ended
+        read -r u s m < <(tail -n 1 "$dir/G$g.tempo")
         como=$(grep -o 'com o resolvedor SAT' "$dir/G$g.err" >/dev/null &&
             echo "satisfiability solver" || echo "search")
+        if [ -z "$postos" ]; then
+            printf '| generated %d | %s | stopped | | | %.0f | %d | |\n' "$g" "$limite_linha" \
+                "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024))
+            continue
+        fi
         printf '| generated %d | %s | %s | %s | %s | %.0f | %d | %s |\n' "$g" "$limite_linha" \
             "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
             "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024)) "$como"
