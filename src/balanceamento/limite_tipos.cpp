@@ -387,7 +387,7 @@ LimiteGrupos::LimiteGrupos(const LimiteTipos& tipos, int maxBloco) : tipos_(tipo
     };
     for (int g = 0; g < numGrupos; ++g)
         for (int h = g + 1; h < numGrupos; ++h) {
-            if (numGrupos < 2 || !segue(g, h) || !segue(h, g)) continue;
+            if (!segue(g, h) || !segue(h, g)) continue;
             pares_.push_back(
                 {g, h,
                  porGrupo_[static_cast<std::size_t>(g)] + porGrupo_[static_cast<std::size_t>(h)]});
@@ -462,7 +462,7 @@ int LimiteGrupos::calcular(std::uint64_t passos, const std::function<bool()>& pa
     auto provadoPar = [&](int g, int h) {
         int r = 0;
         for (const MinimoPar& p : provadosPar_)
-            if (p.g == g && p.h == h) r = std::max(r, p.postos);
+            if (p.g == g && p.h == h) r = p.postos;
         return r;
     };
     std::vector<Par> pares;
@@ -551,9 +551,14 @@ void LimiteGrupos::provar(int g, int h, int postos) {
     if (h < 0) {
         int& v = provadosGrupo_[static_cast<std::size_t>(g)];
         v = std::max(v, postos);
-    } else {
-        provadosPar_.push_back({g, h, postos});
+        return;
     }
+    for (MinimoPar& p : provadosPar_)
+        if (p.g == g && p.h == h) {
+            p.postos = std::max(p.postos, postos);
+            return;
+        }
+    provadosPar_.push_back({g, h, postos});
 }
 
 std::vector<MinimoTipos> LimiteGrupos::minimos() const {
