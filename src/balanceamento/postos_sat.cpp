@@ -288,8 +288,11 @@ PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& m
     };
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
-    const bool comTipos =
-        problema.postosAte.size() == sz(n + 1) && problema.postosDesde.size() == sz(n + 1);
+    // The kinds' windows only where "impossible" proves: rounded up, the model only looks
+    // for stations, and there they change the solver's path and nothing else (on a long
+    // generated line it found its minimum in under half the time without them).
+    const bool comTipos = md.exata && problema.postosAte.size() == sz(n + 1) &&
+                          problema.postosDesde.size() == sz(n + 1);
     for (int op = 1; op <= n; ++op) {
         int ate = precisa(op, antes[sz(op)]), desde = precisa(op, depois[sz(op)]);
         if (comTipos) {

@@ -10,8 +10,9 @@
 // workers; and the shares, rounded up to thousandths of what surely fits a station, sum
 // to at most a thousand (a decision diagram per station). Each operation keeps to the
 // stations that the shares of its predecessors and of its successors leave it, and, on
-// the line, those that the kinds of station they need leave it (limite_tipos): about a
-// fifth fewer on the long generated lines, and the solver's proofs mostly sooner.
+// the line where "impossible" proves, those that the kinds of station they need leave it
+// (limite_tipos): about a fifth fewer on the long generated lines, and the solver's
+// proofs mostly sooner.
 //
 // Rounding up keeps every assignment found valid, and the caller still checks the
 // stations under the run's own sums. "Impossible" then proves nothing for the line, since
