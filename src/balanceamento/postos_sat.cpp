@@ -19,6 +19,20 @@ namespace {
 // stays in the tens of thousands of nodes.
 constexpr std::int64_t grade = 1000;
 
+// Shares that are whole numbers of a unit of which the cycle holds no more than the grid:
+// taken as they are, so that "impossible" is a proof.
+bool cargasExatas(const CargasInteiras& cargas) {
+    return cargas.exato && cargas.capacidade - cargas.folga <= grade;
+}
+
+// Whether the model's "impossible" proves that no assignment has so few stations. The
+// line's problem carries the kinds' windows only then: rounded up, the model only looks
+// for stations, and there the windows change the solver's path and nothing else (on a
+// long generated line it found its minimum in under half the time without them).
+bool provaImpossivel(const CargasInteiras& cargas, bool relaxada) {
+    return relaxada || cargasExatas(cargas);
+}
+
 class Parada : public CaDiCaL::Terminator {
 public:
     explicit Parada(MonitorExato& monitor) : monitor_(monitor) {}
@@ -139,7 +153,7 @@ struct PostosSat::Modelo {
 };
 
 ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                               const CargasInteiras& cargas) {
+                               const CargasInteiras& cargas, bool janelas) {
     ProblemaPostos r;
     const int n = std::min<int>(linha.numOperacoes, maxOperacoes);
     r.tipos = tiposDasOperacoes(linha, execucao, cargas.peso.data());
@@ -157,6 +171,7 @@ ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalance
         }
     }
     r.cargas = cargas;
+    if (!janelas) return r;
     LimiteTipos tipos;
     tipos.prepararDaLinha(linha, execucao, cargas);
     r.postosAte.assign(static_cast<std::size_t>(n + 1), 0);
@@ -197,7 +212,8 @@ ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conj
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                      const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada,
                      const std::vector<MinimoTipos>& minimos)
-    : PostosSat(problemaDaLinha(linha, execucao, cargas), postos, monitor, relaxada, minimos) {}
+    : PostosSat(problemaDaLinha(linha, execucao, cargas, provaImpossivel(cargas, relaxada)), postos,
+                monitor, relaxada, minimos) {}
 
 PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& monitor,
                      bool relaxada, const std::vector<MinimoTipos>& minimos)
@@ -216,10 +232,8 @@ PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& m
         return;
     }
     auto sz = [](int i) { return static_cast<std::size_t>(i); };
-    // Shares that are whole numbers of a unit of which the cycle holds no more than the
-    // grid: taken as they are, so that "impossible" is a proof.
-    const bool exatas = cargas.exato && certo <= grade;
-    md.exata = exatas || relaxada;
+    const bool exatas = cargasExatas(cargas);
+    md.exata = provaImpossivel(cargas, relaxada);
     md.relaxada = relaxada && !exatas;
     md.maximo = cargas.capacidadeFolgada();
     md.peso.assign(static_cast<std::size_t>(n + 1), 0);
@@ -288,11 +302,8 @@ PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& m
     };
     md.cedo.assign(sz(n + 1), 0);
     md.tarde.assign(sz(n + 1), 0);
-    // The kinds' windows only where "impossible" proves: rounded up, the model only looks
-    // for stations, and there they change the solver's path and nothing else (on a long
-    // generated line it found its minimum in under half the time without them).
-    const bool comTipos = md.exata && problema.postosAte.size() == sz(n + 1) &&
-                          problema.postosDesde.size() == sz(n + 1);
+    const bool comTipos =
+        problema.postosAte.size() == sz(n + 1) && problema.postosDesde.size() == sz(n + 1);
     for (int op = 1; op <= n; ++op) {
         int ate = precisa(op, antes[sz(op)]), desde = precisa(op, depois[sz(op)]);
         if (comTipos) {
@@ -494,7 +505,8 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
                                      const CargasInteiras& cargas, int postos, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos)
-    : PostosSatParalelo(problemaDaLinha(linha, execucao, cargas), postos, relaxada, minimos) {}
+    : PostosSatParalelo(problemaDaLinha(linha, execucao, cargas, provaImpossivel(cargas, relaxada)),
+                        postos, relaxada, minimos) {}
 
 PostosSatParalelo::PostosSatParalelo(const ProblemaPostos& problema, int postos, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos)
