@@ -152,6 +152,12 @@ struct PostosSat::Modelo {
     }
 };
 
+namespace {
+
+// A run's operations 1..numOperacoes with the line's own precedences; with `janelas`,
+// also the stations before and after each as the kinds' bound (limite_tipos) counts them.
+// Only the line constructors below build it, asking for the windows where the model's
+// "impossible" proves.
 ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                                const CargasInteiras& cargas, bool janelas) {
     ProblemaPostos r;
@@ -185,6 +191,8 @@ ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalance
     }
     return r;
 }
+
+} // namespace
 
 ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conjunto& bloco,
                                const CargasInteiras& cargas) {

@@ -56,10 +56,6 @@ struct ProblemaPostos {
     // and everything before it need at least, and the same with everything after it.
     std::vector<int> postosAte, postosDesde;
 };
-// A run's operations 1..numOperacoes with the line's own precedences; with `janelas`,
-// also the stations before and after each as the kinds' bound (limite_tipos) counts them.
-ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                               const CargasInteiras& cargas, bool janelas);
 // The operations of a block of the line (limite_tipos) alone, with the run's shares: the
 // stations of any assignment of the line that hold them are an assignment of the block, so
 // that "impossible" for so many stations, rounded down, proves that the line has more.
