@@ -460,12 +460,12 @@ struct Exata {
     std::uint64_t nos = 0;
 };
 
-class MonitorPrazo final : public MonitorExato {
+class MonitorPrazo final : public Parada {
 public:
     explicit MonitorPrazo(double segundos)
         : fim_(Relogio::now() + std::chrono::duration_cast<Relogio::duration>(
                                     std::chrono::duration<double>(segundos))) {}
-    bool interromper() override { return Relogio::now() >= fim_; }
+    bool parar() override { return Relogio::now() >= fim_; }
 
 private:
     Relogio::time_point fim_;

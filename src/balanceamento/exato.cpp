@@ -214,7 +214,7 @@ struct Restante {
 class Busca {
 public:
     Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-          const CargasInteiras& cargas, bool reverso, MonitorExato& monitor);
+          const CargasInteiras& cargas, bool reverso, Parada& monitor);
 
     // An assignment of at most `alvo` stations, searched until found, shown impossible,
     // stopped by the monitor, or until the search has tried `limiteNos` stations in all.
@@ -300,7 +300,7 @@ private:
     std::int64_t capacidadeLimite_ = 0; // of a station, for the bounds
     Real48 tempoCiclo_;
     bool umaZona_ = false; // every operation of one zone: every load has a first operation
-    MonitorExato& monitor_;
+    Parada& monitor_;
 
     std::vector<Tarefa> t_;
     Conj universo_;
@@ -346,7 +346,7 @@ private:
 };
 
 Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-             const CargasInteiras& cargas, bool reverso, MonitorExato& monitor)
+             const CargasInteiras& cargas, bool reverso, Parada& monitor)
     : reverso_(reverso), monitor_(monitor) {
     n_ = linha.numOperacoes;
     capacidade_ = cargas.capacidade;
@@ -681,7 +681,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
     const int restam = alvo_ - k;
     if (restam <= 0) return Desfecho::esgotou;
     if (memoria_.consultar(atribuidas) >= restam) return Desfecho::esgotou;
-    if ((++nos_ & 1023u) == 0 && monitor_.interromper()) {
+    if ((++nos_ & 1023u) == 0 && monitor_.parar()) {
         parar_ = true;
         interrompida_ = true;
     }
@@ -819,7 +819,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
 
 Desfecho Busca::estender(const Conj& atribuidas, int k, const Pedido& pedido, const Estado& e) {
     // A node may make very many loads: the time limit is looked at as they are made.
-    if ((++passos_ & 4095u) == 0 && monitor_.interromper()) {
+    if ((++passos_ & 4095u) == 0 && monitor_.parar()) {
         parar_ = true;
         interrompida_ = true;
     }
@@ -1133,7 +1133,7 @@ void gravarSolucao(Busca& busca, ExecucaoBalanceamento& execucao) {
 // best sequence is written each time the count falls.
 class Janelas {
 public:
-    Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor);
+    Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, Parada& monitor);
     enum class Saida { menos, nada, parou };
     // Stations inicio .. inicio + largura - 1 in fewer (or, with mesmos, in as many, the
     // window's loads made anew), searched from the start of the window or from its end,
@@ -1189,7 +1189,7 @@ private:
 
     const LinhaMontagem& linha_;
     ExecucaoBalanceamento& execucao_;
-    MonitorExato& monitor_;
+    Parada& monitor_;
     std::vector<std::vector<int>> postos_;
     std::vector<std::vector<int>> sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
@@ -1199,7 +1199,7 @@ private:
     bool parou_ = false;
 };
 
-Janelas::Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, MonitorExato& monitor)
+Janelas::Janelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, Parada& monitor)
     : linha_(linha), execucao_(execucao), monitor_(monitor),
       postos_(postosDaSequencia(execucao, linha.numOperacoes)),
       sucessores_(static_cast<std::size_t>(linha.numOperacoes + 1)),
@@ -1275,85 +1275,6 @@ bool Janelas::aceitar(std::vector<std::vector<int>> postos) {
 }
 
 } // namespace
-
-bool ordenarPosto(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                  std::vector<int>& ops) {
-    const int n = linha.numOperacoes;
-    auto naEstacao = [&](int p) { return std::find(ops.begin(), ops.end(), p) != ops.end(); };
-    auto antesDe = [&](int op, auto&& f) {
-        const Operacao& o = linha.operacoes[op];
-        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-            const int p = o.precedencias[k];
-            if (p >= 1 && p <= n) f(p);
-        }
-    };
-    int multiplas = 0;
-    for (const int op : ops) multiplas += execucao.divisao[op].operadores > 1 ? 1 : 0;
-    if (multiplas > 1) return false;
-    for (const int primeira : ops) {
-        const std::uint8_t zona = linha.operacoes[primeira].zona;
-        bool serve = true;
-        for (const int op : ops) {
-            const Operacao& o = linha.operacoes[op];
-            serve = serve && (o.zona == zona || o.zonaAlternativa == zona) &&
-                    o.classe == linha.operacoes[primeira].classe;
-        }
-        antesDe(primeira, [&](int p) { serve = serve && !naEstacao(p); });
-        if (!serve) continue;
-        // The others after their predecessors, each as early as the order given allows.
-        std::vector<int> ordem = {primeira};
-        while (ordem.size() < ops.size()) {
-            bool posta = false;
-            for (const int op : ops) {
-                if (std::find(ordem.begin(), ordem.end(), op) != ordem.end()) continue;
-                bool pronta = true;
-                antesDe(op, [&](int p) {
-                    pronta = pronta && (!naEstacao(p) ||
-                                        std::find(ordem.begin(), ordem.end(), p) != ordem.end());
-                });
-                if (!pronta) continue;
-                ordem.push_back(op);
-                posta = true;
-                break;
-            }
-            if (!posta) return false; // a cycle among them
-        }
-        Real48 carga = execucao.divisao[primeira].carga;
-        bool cabe = true;
-        for (std::size_t i = 1; i < ordem.size() && cabe; ++i) {
-            carga = carga + execucao.divisao[ordem[i]].carga;
-            cabe = carga <= execucao.tempoCiclo;
-        }
-        if (!cabe) continue;
-        ops = std::move(ordem);
-        return true;
-    }
-    return false;
-}
-
-bool ordenarPostos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                   std::vector<std::vector<int>>& postos) {
-    const int n = linha.numOperacoes;
-    std::vector<std::size_t> estacao(static_cast<std::size_t>(n + 1), postos.size());
-    for (std::size_t s = 0; s < postos.size(); ++s)
-        for (const int op : postos[s]) {
-            if (op < 1 || op > n || estacao[static_cast<std::size_t>(op)] != postos.size())
-                return false;
-            estacao[static_cast<std::size_t>(op)] = s;
-        }
-    for (int op = 1; op <= n; ++op) {
-        if (estacao[static_cast<std::size_t>(op)] == postos.size()) return false;
-        const Operacao& o = linha.operacoes[op];
-        for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
-            const int p = o.precedencias[k];
-            if (p >= 1 && p <= n &&
-                estacao[static_cast<std::size_t>(p)] > estacao[static_cast<std::size_t>(op)])
-                return false;
-        }
-    }
-    return std::all_of(postos.begin(), postos.end(),
-                       [&](std::vector<int>& ops) { return ordenarPosto(linha, execucao, ops); });
-}
 
 namespace {
 
@@ -1566,7 +1487,7 @@ bool Janelas::esvaziar() {
     for (int movimentos = 0; postos_.size() > 1;) {
         bool achou = false;
         for (const std::size_t s : porCarga()) {
-            if (monitor_.interromper()) {
+            if (monitor_.parar()) {
                 parou_ = true;
                 break;
             }
@@ -1594,7 +1515,7 @@ bool Janelas::esvaziar() {
 // stations anew, which hands the next round's moves other loads to work on. True when the
 // best sequence was shortened.
 bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limiteInferior,
-                        MonitorExato& monitor) {
+                        Parada& monitor) {
     bool melhorou = false;
     int postosDosGrupos = 0; // the count when the groups were last placed anew
     for (int rodada = 0; rodada < 64 && janelas.postos() > limiteInferior; ++rodada) {
@@ -1605,7 +1526,7 @@ bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limi
         if (janelas.postos() != postosDosGrupos) {
             melhorou = janelas.porGrupos(cargas, limiteInferior) || melhorou;
             postosDosGrupos = janelas.postos();
-            if (monitor.interromper()) return melhorou;
+            if (monitor.parar()) return melhorou;
         }
         for (const int largura : {6, 10, 16, 24}) {
             const auto passo = static_cast<std::size_t>(largura / 2);
@@ -1614,7 +1535,7 @@ bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limi
                      static_cast<std::size_t>(janelas.postos()) &&
                  janelas.postos() > limiteInferior;
                  inicio += passo) {
-                if (monitor.interromper()) return melhorou;
+                if (monitor.parar()) return melhorou;
                 const Janelas::Saida d =
                     janelas.tentar(inicio, largura, orcamento, rodada % 2 == 1);
                 if (d == Janelas::Saida::parou) return melhorou;
@@ -1630,7 +1551,7 @@ bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limi
              inicio + larguraMexida <= static_cast<std::size_t>(janelas.postos()) &&
              janelas.postos() > limiteInferior;
              inicio += larguraMexida) {
-            if (monitor.interromper()) return melhorou;
+            if (monitor.parar()) return melhorou;
             const Janelas::Saida d =
                 janelas.tentar(inicio, larguraMexida, 2000, rodada % 2 == 0, true);
             if (d == Janelas::Saida::parou) return melhorou;
@@ -1642,33 +1563,6 @@ bool melhorarPorJanelas(Janelas& janelas, const CargasInteiras& cargas, int limi
 
 } // namespace
 
-void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao) {
-    SequenciaPostos& seq = execucao.sequencias[execucao.indiceMelhor];
-    int j = 0;
-    Real48 maior;
-    for (std::size_t p = 0; p < postos.size(); ++p) {
-        Real48 carga;
-        for (const int op : postos[p]) {
-            seq[++j] = {static_cast<std::uint8_t>(p + 1), static_cast<std::uint8_t>(op)};
-            carga = carga + execucao.divisao[op].carga;
-        }
-        if (p + 1 < postos.size() && carga > maior) maior = carga;
-    }
-    execucao.numeroPostos = static_cast<std::uint8_t>(postos.size());
-    execucao.maiorCargaMelhor = maior;
-}
-
-std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n) {
-    std::vector<std::vector<int>> postos(execucao.numeroPostos);
-    const SequenciaPostos& seq = execucao.melhorSequencia();
-    for (int j = 1; j <= n; ++j) {
-        const int p = seq[j].posto;
-        if (p >= 1 && p <= static_cast<int>(postos.size()))
-            postos[static_cast<std::size_t>(p - 1)].push_back(seq[j].operacao);
-    }
-    return postos;
-}
-
 // The exact search's own bound of the groups: blocks of a pair of small groups (a few
 // dozen operations) are searched too, with this many of their steps for each station the
 // round gives the searches.
@@ -1679,7 +1573,7 @@ constexpr std::uint64_t passosPorNo = 256;
 constexpr std::uint64_t maxOrcamento = std::uint64_t{1} << 40;
 
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                              MonitorExato& monitor) {
+                              Parada& monitor) {
     ResultadoExato r;
     const int n = linha.numOperacoes;
     for (int op = 1; op <= n; ++op)
@@ -1808,7 +1702,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             std::min(orcamento, std::numeric_limits<std::uint64_t>::max() / passosPorNo) *
             passosPorNo;
         const int limite = grupos->calcular(passos, [&] {
-            parado = parado || monitor.interromper();
+            parado = parado || monitor.parar();
             return parado;
         });
         if (parado) parou = true;
@@ -1974,7 +1868,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         }
         if (encerrada[0] && encerrada[1]) {
             // Nothing left for this thread but to wait for the solver's.
-            if ((!comSat && !bloco) || monitor.interromper())
+            if ((!comSat && !bloco) || monitor.parar())
                 parou = true;
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -11,22 +11,16 @@
 // bound; the search never gives more stations than that.
 #pragma once
 
+#include "balanceamento/parada.hpp"
+#include "balanceamento/postos.hpp"
 #include "balanceamento/registros.hpp"
+#include "balanceamento/regras_posto.hpp"
 #include "linha/registros.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace korventa {
-
-// Asked now and then during the search whether to stop (a time limit).
-class MonitorExato {
-public:
-    virtual bool interromper() { return false; }
-
-protected:
-    ~MonitorExato() = default;
-};
 
 enum class EstadoExato : std::uint8_t {
     provado,      // the stations are the fewest possible
@@ -52,25 +46,6 @@ struct ResultadoExato {
 // operation after its predecessors, and sets numeroPostos and maiorCargaMelhor as the run
 // would have.
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                              MonitorExato& monitor);
-
-// The operations of a station put into an order the rules allow, the order given kept
-// where it can be, or false when there is none: a first operation whose zone is the zone
-// or the alternative zone of all, all of one class, at most one with several workers,
-// each after its predecessors in the station, the load within the cycle as the run sums it.
-bool ordenarPosto(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                  std::vector<int>& ops);
-// Stations, each put into such an order, or false unless every operation 1..numOperacoes
-// is in one of them once, each in its predecessors' station or a later one, and every
-// station has such an order.
-bool ordenarPostos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                   std::vector<std::vector<int>>& postos);
-
-// Stations, each its operations (by number) in an order the rules allow, into the run's
-// best sequence, with the count and the largest load but the last as the run gives them.
-void gravarPostos(const std::vector<std::vector<int>>& postos, ExecucaoBalanceamento& execucao);
-// The best sequence's stations, each its operations in the sequence's order, for
-// operations 1..n.
-std::vector<std::vector<int>> postosDaSequencia(const ExecucaoBalanceamento& execucao, int n);
+                              Parada& monitor);
 
 } // namespace korventa

@@ -151,7 +151,7 @@ ResultadoExecucao executarNaSequencia(MotorTentativas& motor, int n, std::uint16
         progresso.melhorPostos = execucao.numeroPostos;
         progresso.sequencia = completa ? &sequencia : nullptr;
         monitor.tentativaConcluida(progresso);
-        if (monitor.interromper()) return ResultadoExecucao::abortada;
+        if (monitor.parar()) return ResultadoExecucao::abortada;
     }
     return ResultadoExecucao::concluida;
 }

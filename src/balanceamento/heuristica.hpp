@@ -11,6 +11,7 @@
 // answers whether to stop, and shows the messages itself from the result code.
 #pragma once
 
+#include "balanceamento/parada.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
@@ -87,11 +88,11 @@ struct ProgressoBalanceamento {
 // What the caller of a run implements. Once the parameters and the line are accepted the
 // run says it starts (the screen shows message 7); after every trial it reports its
 // progress, then asks whether to stop (the screen answers with F10, taking one pending key).
-class MonitorBalanceamento {
+class MonitorBalanceamento : public Parada {
 public:
     virtual void iniciada(std::uint16_t /*tentativas*/) {}
     virtual void tentativaConcluida(const ProgressoBalanceamento&) {}
-    virtual bool interromper() { return false; }
+    bool parar() override { return false; }
 
 protected:
     ~MonitorBalanceamento() = default;

@@ -25,7 +25,7 @@ constexpr std::uint64_t passosPorGrupo = 100000;
 
 bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                        std::vector<std::vector<int>>& postos, int limiteInferior,
-                       MonitorExato& monitor) {
+                       Parada& monitor) {
     const int n = tipos.numOperacoes();
     // A load of several operations placed here must fit whatever its order.
     const std::int64_t certo = cargas.capacidade - cargas.folga;
@@ -35,7 +35,7 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
     for (bool achou = true; achou;) {
         achou = false;
         for (int g = 0; g < tipos.numGrupos(); ++g) {
-            if (static_cast<int>(postos.size()) <= limiteInferior || monitor.interromper())
+            if (static_cast<int>(postos.size()) <= limiteInferior || monitor.parar())
                 return melhorou;
             // The group's stations and the others, these numbered from 1 in their order.
             std::vector<int> posto(static_cast<std::size_t>(n), -1);

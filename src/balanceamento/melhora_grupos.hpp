@@ -22,6 +22,6 @@ namespace korventa {
 // or the monitor stops it. True when it was shortened.
 bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                        std::vector<std::vector<int>>& postos, int limiteInferior,
-                       MonitorExato& monitor);
+                       Parada& monitor);
 
 } // namespace korventa

@@ -55,7 +55,7 @@ public:
         escreverCampo(s_, campoAndamento, t);
     }
 
-    bool interromper() override { return teclaF10(s_); }
+    bool parar() override { return teclaF10(s_); }
 
     void terminar() {
         if (mostrado_) limparCampo(s_, campoAndamento);

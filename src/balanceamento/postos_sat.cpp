@@ -33,27 +33,27 @@ bool provaImpossivel(const CargasInteiras& cargas, bool relaxada) {
     return relaxada || cargasExatas(cargas);
 }
 
-class Parada : public CaDiCaL::Terminator {
+class TerminadorSolver : public CaDiCaL::Terminator {
 public:
-    explicit Parada(MonitorExato& monitor) : monitor_(monitor) {}
+    explicit TerminadorSolver(Parada& monitor) : monitor_(monitor) {}
     bool terminate() override {
-        parou_ = parou_ || monitor_.interromper();
+        parou_ = parou_ || monitor_.parar();
         return parou_;
     }
     bool parou() const { return parou_; }
 
 private:
-    MonitorExato& monitor_;
+    Parada& monitor_;
     bool parou_ = false;
 };
 
 } // namespace
 
 struct PostosSat::Modelo {
-    explicit Modelo(MonitorExato& monitor) : parada(monitor) {}
+    explicit Modelo(Parada& monitor) : parada(monitor) {}
 
     CaDiCaL::Solver solver;
-    Parada parada;
+    TerminadorSolver parada;
     int variaveis = 1; // 1 is true
     bool impossivel = false;
     bool exata = false;
@@ -218,12 +218,12 @@ ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conj
 }
 
 PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-                     const CargasInteiras& cargas, int postos, MonitorExato& monitor, bool relaxada,
+                     const CargasInteiras& cargas, int postos, Parada& monitor, bool relaxada,
                      const std::vector<MinimoTipos>& minimos)
     : PostosSat(problemaDaLinha(linha, execucao, cargas, provaImpossivel(cargas, relaxada)), postos,
                 monitor, relaxada, minimos) {}
 
-PostosSat::PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& monitor,
+PostosSat::PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor,
                      bool relaxada, const std::vector<MinimoTipos>& minimos)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;

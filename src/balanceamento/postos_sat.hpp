@@ -69,9 +69,9 @@ public:
     // some kinds (limite_tipos, kinds numbered as tiposDasOperacoes gives them), are
     // required of the model's too: a count the solver cannot see for itself.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-              const CargasInteiras& cargas, int postos, MonitorExato& monitor,
+              const CargasInteiras& cargas, int postos, Parada& monitor,
               bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
-    PostosSat(const ProblemaPostos& problema, int postos, MonitorExato& monitor,
+    PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor,
               bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
@@ -130,12 +130,12 @@ private:
     // The search's outcome handed over: from here saida() gives it.
     void encerrar(PostosSat::Saida saida);
 
-    class Parada final : public MonitorExato {
+    class ParadaPedida final : public Parada {
     public:
-        bool interromper() override { return pedida.load(std::memory_order_relaxed); }
+        bool parar() override { return pedida.load(std::memory_order_relaxed); }
         std::atomic<bool> pedida{false};
     };
-    Parada parada_;
+    ParadaPedida parada_;
     int postos_;
     bool relaxada_;
     PostosSat sat_;

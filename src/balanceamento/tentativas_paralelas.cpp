@@ -204,7 +204,7 @@ ResultadoExecucao executarEmParalelo(const MotorTentativas& modelo, int numOpera
             progresso.melhorPostos = execucao.numeroPostos;
             progresso.sequencia = nullptr;
             monitor.tentativaConcluida(progresso);
-            if (monitor.interromper()) {
+            if (monitor.parar()) {
                 resultado = ResultadoExecucao::abortada;
                 break;
             }

@@ -42,12 +42,12 @@ using teste::linhaDe;
 using teste::parametros;
 using teste::real;
 
-class SemLimite final : public MonitorExato {};
+using SemLimite = SemParada;
 
 // Stops the search the first time it asks.
-class JaParou final : public MonitorExato {
+class JaParou final : public Parada {
 public:
-    bool interromper() override {
+    bool parar() override {
         ++perguntas;
         return true;
     }
@@ -58,7 +58,7 @@ using teste::Exata;
 using teste::ParaDepois;
 
 std::unique_ptr<Exata> resolver(const LinhaMontagem& l, const ParametrosBalanceamento& p,
-                                MonitorExato& monitor) {
+                                Parada& monitor) {
     return teste::resolverExato(l, p, monitor);
 }
 

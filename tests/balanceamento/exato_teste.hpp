@@ -26,10 +26,10 @@ inline PerfilLinha perfilTresClasses(int minOps, int maxOps, double alternativa,
 }
 
 // Stops the search from its k-th question on.
-class ParaDepois final : public MonitorExato {
+class ParaDepois final : public Parada {
 public:
     explicit ParaDepois(int k) : restam_(k) {}
-    bool interromper() override { return --restam_ <= 0; }
+    bool parar() override { return --restam_ <= 0; }
 
 private:
     int restam_;
@@ -44,7 +44,7 @@ struct Exata {
 
 // The heuristic, then the exact search from its stations.
 inline std::unique_ptr<Exata>
-resolverExato(const LinhaMontagem& l, const ParametrosBalanceamento& p, MonitorExato& monitor) {
+resolverExato(const LinhaMontagem& l, const ParametrosBalanceamento& p, Parada& monitor) {
     auto r = std::make_unique<Exata>();
     MonitorSilencioso silencioso;
     r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);

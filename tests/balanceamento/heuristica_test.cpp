@@ -57,7 +57,7 @@ public:
             t.sequencia.push_back((*p.sequencia)[static_cast<std::size_t>(j)]);
         tentativas.push_back(t);
     }
-    bool interromper() override {
+    bool parar() override {
         ++perguntas;
         return pararApos_ != 0 && static_cast<int>(tentativas.size()) == pararApos_;
     }

@@ -62,7 +62,7 @@ public:
         relatos.push_back(
             {p.completa, p.postosTentativa, p.maiorCargaTentativa, p.mantida, p.melhorPostos});
     }
-    bool interromper() override {
+    bool parar() override {
         ++perguntas;
         return pararApos_ != 0 && static_cast<int>(relatos.size()) == pararApos_;
     }

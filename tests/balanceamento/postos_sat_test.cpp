@@ -26,7 +26,7 @@
 namespace korventa {
 namespace {
 
-class SemLimite final : public MonitorExato {};
+using SemLimite = SemParada;
 
 PostosSat::Saida esperar(const PostosSatParalelo& p) {
     for (;;) {

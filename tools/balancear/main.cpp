@@ -178,12 +178,12 @@ private:
 };
 
 // The exact search's time limit, by the steady clock.
-class MonitorLimite final : public MonitorExato {
+class MonitorLimite final : public Parada {
 public:
     explicit MonitorLimite(std::optional<std::uint16_t> segundos)
         : ativo_(segundos.has_value()),
           fim_(std::chrono::steady_clock::now() + std::chrono::seconds(segundos.value_or(0))) {}
-    bool interromper() override { return ativo_ && std::chrono::steady_clock::now() >= fim_; }
+    bool parar() override { return ativo_ && std::chrono::steady_clock::now() >= fim_; }
 
 private:
     bool ativo_;

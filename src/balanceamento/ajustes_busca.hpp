@@ -1,0 +1,93 @@
+// Every budget and tuning constant of the batch solving (the bounds' searches, the exact
+// search, its local search, the solver's models, the portfolio and the policy around them),
+// in one table: each with its default and why. Passed in by the caller; nothing below keeps
+// a budget of its own. What the values were measured against is in docs/balanceamento.md.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace korventa {
+
+struct AjustesBusca {
+    // ---- The policy (resolverLinha) ----------------------------------------------------
+    // The exact search starts from the stations of at least so many trials: more trials
+    // are cheap where the search would take long to shorten a poor start.
+    std::uint16_t tentativasDoComeco = 1000;
+
+    // ---- Resources ------------------------------------------------------------------------
+    // What the whole search may hold, in MiB (0: a quarter of the machine's memory, at most
+    // 2,048). Every memo and solver lives within its share of it.
+    std::size_t memoriaMiB = 0;
+
+    // ---- The two-sided branch and bound (Busca) -------------------------------------------
+    // Its memo of sets not finished starts at 2^bitsMemoriaInicial entries, so that small
+    // lines take little, and grows while the memory budget allows.
+    int bitsMemoriaInicial = 12;
+    // A set is looked for in so many slots from its hash; a full run of them forgets the
+    // entry with the fewest stations.
+    std::size_t sondagemMemoria = 8;
+    // A node lists its loads first, and tries the fullest first, when they are this few...
+    std::size_t maxCargasListadas = 2000;
+    // ... and take this few steps to make.
+    std::uint64_t maxPassosListados = 20000;
+    // Loads of up to so many operations have every order of theirs tried for the Real48 sum.
+    int maxSubconjuntos = 14;
+    // The patterns' bound is tried at nodes with no station to spare on lines of at most so
+    // many distinct shares, where its simplex is small.
+    std::size_t maxTamanhosPadroes = 24;
+    // Loads whose Real48 sum was decided are remembered up to so many, then forgotten.
+    std::size_t maxDecididas = std::size_t{1} << 20;
+
+    // ---- The rounds of the exact search ---------------------------------------------------
+    // Stations tried by each direction in the first round; the budget doubles each round...
+    std::uint64_t orcamentoInicial = std::uint64_t{1} << 12;
+    // ... up to some hours of search, so that rounds that only wait for other workers never
+    // overflow it.
+    std::uint64_t maxOrcamento = std::uint64_t{1} << 40;
+    // The quick look of a round leaves the first choices at most 0..maxDesvios times...
+    int maxDesvios = 2;
+    // ... with this fraction of the round's budget each.
+    std::uint64_t divisorOlhada = 16;
+    // The groups' bound searched on after each round: blocks of a pair of groups of up to
+    // so many operations...
+    int maxBlocoProva = 64;
+    // ... with so many of their steps for each station the round gave the searches.
+    std::uint64_t passosPorNo = 256;
+
+    // ---- The local search of windows and moves (MelhoraJanelas) ---------------------------
+    int rodadasJanelas = 64;
+    // Nodes for a window's search: this many, doubled every rodadasPorDobra rounds, at most
+    // maxDobrasJanela times.
+    std::uint64_t orcamentoJanela = 2000;
+    int rodadasPorDobra = 4;
+    int maxDobrasJanela = 8;
+    // The windows' widths in stations, each from shifted starts half its width apart.
+    std::array<int, 4> largurasJanela = {6, 10, 16, 24};
+    // The stir: windows of this many stations put into as many anew, with this budget.
+    int larguraMexida = 8;
+    std::uint64_t orcamentoMexida = 2000;
+    // Steps of the groups' search for each group placed anew among the other stations.
+    std::uint64_t passosPorGrupo = 100000;
+
+    // ---- The lower bounds -----------------------------------------------------------------
+    // The groups' and pairs' searches of the first bound: blocks of up to so many operations,
+    // so many steps in all.
+    int maxBlocoLimite = 40;
+    std::uint64_t passosGruposLimite = 200000;
+    // A group's search remembers up to so many states not finished, then forgets them all.
+    std::size_t maxFalhasGrupo = std::size_t{1} << 21;
+    // Iterations of the patterns' bound's column generation.
+    int iteracoesPadroes = 400;
+
+    // ---- The satisfiability models ---------------------------------------------------------
+    // Shares are taken as whole units of a grid of which the cycle holds at most this many.
+    std::int64_t gradeSat = 1000;
+    // With rounded-down shares, a call cuts stations that hold too much and asks again at
+    // most so many times, leaving the rest to the next call: the cuts are few and quickly
+    // got past.
+    int maxSolucoesPorChamada = 32;
+};
+
+} // namespace korventa
