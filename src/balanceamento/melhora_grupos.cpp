@@ -24,8 +24,7 @@ constexpr std::uint64_t passosPorGrupo = 100000;
 } // namespace
 
 bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
-                       std::vector<std::vector<int>>& postos, int limiteInferior,
-                       Parada& monitor) {
+                       std::vector<std::vector<int>>& postos, int limiteInferior, Parada& monitor) {
     const int n = tipos.numOperacoes();
     // A load of several operations placed here must fit whatever its order.
     const std::int64_t certo = cargas.capacidade - cargas.folga;

@@ -21,7 +21,6 @@ namespace korventa {
 // group by group, until no group gives fewer stations, the count reaches `limiteInferior`
 // or the monitor stops it. True when it was shortened.
 bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
-                       std::vector<std::vector<int>>& postos, int limiteInferior,
-                       Parada& monitor);
+                       std::vector<std::vector<int>>& postos, int limiteInferior, Parada& monitor);
 
 } // namespace korventa

@@ -223,8 +223,8 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
     : PostosSat(problemaDaLinha(linha, execucao, cargas, provaImpossivel(cargas, relaxada)), postos,
                 monitor, relaxada, minimos) {}
 
-PostosSat::PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor,
-                     bool relaxada, const std::vector<MinimoTipos>& minimos)
+PostosSat::PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor, bool relaxada,
+                     const std::vector<MinimoTipos>& minimos)
     : m_(std::make_unique<Modelo>(monitor)) {
     Modelo& md = *m_;
     const CargasInteiras& cargas = problema.cargas;

@@ -69,10 +69,10 @@ public:
     // some kinds (limite_tipos, kinds numbered as tiposDasOperacoes gives them), are
     // required of the model's too: a count the solver cannot see for itself.
     PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-              const CargasInteiras& cargas, int postos, Parada& monitor,
-              bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
-    PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor,
-              bool relaxada = false, const std::vector<MinimoTipos>& minimos = {});
+              const CargasInteiras& cargas, int postos, Parada& monitor, bool relaxada = false,
+              const std::vector<MinimoTipos>& minimos = {});
+    PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor, bool relaxada = false,
+              const std::vector<MinimoTipos>& minimos = {});
     ~PostosSat();
     PostosSat(const PostosSat&) = delete;
     PostosSat& operator=(const PostosSat&) = delete;

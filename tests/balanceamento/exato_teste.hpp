@@ -43,8 +43,8 @@ struct Exata {
 };
 
 // The heuristic, then the exact search from its stations.
-inline std::unique_ptr<Exata>
-resolverExato(const LinhaMontagem& l, const ParametrosBalanceamento& p, Parada& monitor) {
+inline std::unique_ptr<Exata> resolverExato(const LinhaMontagem& l,
+                                            const ParametrosBalanceamento& p, Parada& monitor) {
     auto r = std::make_unique<Exata>();
     MonitorSilencioso silencioso;
     r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
