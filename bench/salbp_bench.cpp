@@ -32,7 +32,7 @@
 //
 // This is a measurement, never a test: nothing here fails a build.
 #include "../tests/balanceamento/heuristica_referencia.hpp"
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "importar/importacao.hpp"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "balanceamento/cargas_inteiras.hpp"
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/limite_tipos.hpp"
 
 #include <vector>

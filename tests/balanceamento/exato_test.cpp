@@ -4,7 +4,7 @@
 // bounds never exceed it and the heuristic's count is never bettered by giving more; on
 // published instances the proven count is the published optimum.
 #include "balanceamento/conjunto_bits.hpp"
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"

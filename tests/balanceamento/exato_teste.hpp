@@ -2,7 +2,7 @@
 // its stations, monitors that stop it, and what every run must give however it stopped.
 #pragma once
 
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"

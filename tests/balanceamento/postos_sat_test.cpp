@@ -5,7 +5,7 @@
 // brute force allows. On a thread of its own the same model, rounded up or down, gives the
 // same answer, and being destroyed stops its search.
 #include "balanceamento/cargas_inteiras.hpp"
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_tipos.hpp"

@@ -26,7 +26,7 @@
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
 // run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
 // JSON, the chart or the spreadsheet could not be written.
-#include "balanceamento/exato.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/resultado.hpp"
