@@ -25,6 +25,9 @@ struct AjustesBusca {
     // Its memo of sets not finished starts at 2^bitsMemoriaInicial entries, so that small
     // lines take little, and grows while the memory budget allows.
     int bitsMemoriaInicial = 12;
+    // ... and grows to at most 2^bitsMemoriaMaximo entries (40 MiB), fewer where the memory
+    // budget leaves the search less.
+    int bitsMemoriaMaximo = 20;
     // A set is looked for in so many slots from its hash; a full run of them forgets the
     // entry with the fewest stations.
     std::size_t sondagemMemoria = 8;
@@ -55,6 +58,9 @@ struct AjustesBusca {
     int maxBlocoProva = 64;
     // ... with so many of their steps for each station the round gave the searches.
     std::uint64_t passosPorNo = 256;
+    // While only the solvers' threads work, the coordinator waits for one of them to end,
+    // or at most so many milliseconds before it asks its stop again.
+    int esperaMaxima = 20;
 
     // ---- The local search of windows and moves (MelhoraJanelas) ---------------------------
     int rodadasJanelas = 64;

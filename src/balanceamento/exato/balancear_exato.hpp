@@ -11,6 +11,7 @@
 // bound; the search never gives more stations than that.
 #pragma once
 
+#include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/parada.hpp"
 #include "balanceamento/postos.hpp"
 #include "balanceamento/registros.hpp"
@@ -45,7 +46,8 @@ struct ResultadoExato {
 // the best sequence, station after station, each station's first operation first and every
 // operation after its predecessors, and sets numeroPostos and maiorCargaMelhor as the run
 // would have.
+// The search's budgets come from `ajustes`; `parada` is asked often enough by every worker.
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                              Parada& monitor);
+                              Parada& parada, const AjustesBusca& ajustes = {});
 
 } // namespace korventa

@@ -11,7 +11,7 @@
 
 namespace korventa {
 
-void Busca::definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos) {
+void Busca::definirMinimos(const LimiteTipos& tipos, const std::vector<int>& minimos) {
     if (tipos.numOperacoes() != n_) return;
     const auto numGrupos = static_cast<std::size_t>(tipos.numGrupos());
     // Which group each station is of does not change from one call to the next.
@@ -26,7 +26,7 @@ void Busca::definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos)
     }
     minimoGrupo_.resize(numGrupos);
     for (std::size_t g = 0; g < numGrupos; ++g)
-        minimoGrupo_[g] = grupos.minimoDoGrupo(static_cast<int>(g));
+        minimoGrupo_[g] = g < minimos.size() ? minimos[g] : 0;
 }
 
 int Busca::limiteClasse(const Restante& r) const {
@@ -270,7 +270,8 @@ Desfecho Busca::estender(const Conjunto& atribuidas, int k, const Pedido& pedido
     }
     if (parar_) return Desfecho::parou;
     // A node that takes long to list its loads tries them as they are made instead.
-    if (lista_ != nullptr && passos_ - inicioLista_ > maxPassosListados) return Desfecho::cheia;
+    if (lista_ != nullptr && passos_ - inicioLista_ > ajustes_.maxPassosListados)
+        return Desfecho::cheia;
     // Even all the members still to come cannot make the load the others need, or fill it
     // past room for what was passed over.
     const std::int64_t preciso = std::max(pedido.minimo, certo_ - e.menorPulada + 1);
@@ -375,7 +376,7 @@ Desfecho Busca::abrir(const Conjunto& atribuidas, int k, const Estado& e, const 
     c.classe = pedido.classe;
     c.zona = pedido.zona;
     if (lista_ != nullptr) {
-        if (lista_->size() >= maxCargasListadas) return Desfecho::cheia;
+        if (lista_->size() >= ajustes_.maxCargasListadas) return Desfecho::cheia;
         lista_->push_back(c);
         return Desfecho::esgotou;
     }

@@ -20,6 +20,7 @@
 // zone as alternative zone while having another zone (its zone is "pure").
 #pragma once
 
+#include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto.hpp"
 #include "balanceamento/exato/memoria.hpp"
@@ -93,7 +94,7 @@ struct Restante {
 class Busca {
 public:
     Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-          const CargasInteiras& cargas, bool reverso, Parada& monitor);
+          const CargasInteiras& cargas, bool reverso, Parada& monitor, const AjustesBusca& ajustes);
 
     // An assignment of at most `alvo` stations, searched until found, shown impossible,
     // stopped by the monitor, or until the search has tried `limiteNos` stations in all.
@@ -111,7 +112,7 @@ public:
     // The fewest stations of each group of kinds of `tipos` (prepared for the line) that
     // any assignment has: a station taken for a group leaves one fewer for the rest of it,
     // which the weight of what is left may not show.
-    void definirMinimos(const LimiteTipos& tipos, const LimiteGrupos& grupos);
+    void definirMinimos(const LimiteTipos& tipos, const std::vector<int>& minimos);
     // The line's operations of a station in an order the rules allow: its first operation
     // (of the station's zone, no predecessor in the station) first, every operation after
     // its predecessors, and, where the Real48 sum decides, an order whose sum fits.
@@ -154,10 +155,7 @@ private:
     };
     // A node lists its loads first, and tries the fullest first, when they are this few;
     // with more it tries them as they are made.
-    static constexpr std::size_t maxCargasListadas = 2000;
-    static constexpr std::uint64_t maxPassosListados = 20000;
     // Loads of up to so many operations have every order of theirs tried.
-    static constexpr int maxSubconjuntos = 14;
 
     Desfecho abrir(const Conjunto& atribuidas, int k, const Estado& e, const Pedido& pedido);
     Desfecho descer(const Conjunto& atribuidas, int k, const Carga& c);
@@ -180,6 +178,7 @@ private:
     Real48 tempoCiclo_;
     bool umaZona_ = false; // every operation of one zone: every load has a first operation
     Parada& monitor_;
+    const AjustesBusca& ajustes_;
 
     std::vector<Tarefa> t_;
     Conjunto universo_;
@@ -195,7 +194,6 @@ private:
     // Nodes with no station to spare try the patterns' bound too, where it is cheap: a
     // line of few distinct shares, whose simplex is small.
     bool padroes_ = false;
-    static constexpr std::size_t maxTamanhosPadroes = 24;
     bool incerto_ = false;
     std::uint64_t nos_ = 0;
     std::uint64_t passos_ = 0;      // loads extended

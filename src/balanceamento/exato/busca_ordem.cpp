@@ -27,7 +27,7 @@ bool Busca::cabeReal48(const Conjunto& s, std::uint8_t zona, std::vector<int>* o
     int passos = 0;
     bool achou = ordemQueCabe(zona, o, Real48(), s, passos, 64);
     if (!achou) {
-        if (s.contar() <= maxSubconjuntos) {
+        if (s.contar() <= ajustes_.maxSubconjuntos) {
             achou = ordemPorSubconjuntos(s, zona, ordem != nullptr ? &o : nullptr);
         } else {
             passos = 0;
@@ -36,7 +36,7 @@ bool Busca::cabeReal48(const Conjunto& s, std::uint8_t zona, std::vector<int>* o
             if (!achou && passos < 0) incerto_ = true;
         }
     }
-    if (decididas_.size() > (std::size_t{1} << 20)) decididas_.clear();
+    if (decididas_.size() > ajustes_.maxDecididas) decididas_.clear();
     decididas_[chave] = achou;
     if (achou && ordem != nullptr) *ordem = o;
     return achou;

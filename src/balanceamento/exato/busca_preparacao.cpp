@@ -14,8 +14,9 @@
 namespace korventa {
 
 Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-             const CargasInteiras& cargas, bool reverso, Parada& monitor)
-    : reverso_(reverso), monitor_(monitor) {
+             const CargasInteiras& cargas, bool reverso, Parada& monitor,
+             const AjustesBusca& ajustes)
+    : reverso_(reverso), monitor_(monitor), ajustes_(ajustes) {
     n_ = linha.numOperacoes;
     capacidade_ = cargas.capacidade;
     folga_ = cargas.folga;
@@ -173,7 +174,7 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         for (const Tarefa& t : t_) tamanhos.push_back(t.pesoLimitado);
         std::sort(tamanhos.begin(), tamanhos.end());
         padroes_ = static_cast<std::size_t>(std::unique(tamanhos.begin(), tamanhos.end()) -
-                                            tamanhos.begin()) <= maxTamanhosPadroes &&
+                                            tamanhos.begin()) <= ajustes_.maxTamanhosPadroes &&
                    capacidadeLimite_ <= maxCapacidadePadroes;
     }
     porClasse_.assign(classes.size(), Conjunto{});
@@ -231,7 +232,8 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     pedidos_.resize(static_cast<std::size_t>(n_ + 1));
     for (auto& p : pedidos_) p = std::make_unique<Pedido>();
     // Small lines need little memory; the largest take some 40 MB at most.
-    memoria_.iniciar(12, 20);
+    memoria_.iniciar(ajustes.bitsMemoriaInicial, ajustes.bitsMemoriaMaximo,
+                     ajustes.sondagemMemoria);
 }
 
 } // namespace korventa

@@ -10,8 +10,8 @@
 namespace korventa {
 
 MelhoraJanelas::MelhoraJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                               Parada& monitor)
-    : linha_(linha), execucao_(execucao), monitor_(monitor),
+                               Parada& monitor, const AjustesBusca& ajustes)
+    : linha_(linha), execucao_(execucao), monitor_(monitor), ajustes_(ajustes),
       postos_(postosDaSequencia(execucao, linha.numOperacoes)),
       sucessores_(static_cast<std::size_t>(linha.numOperacoes + 1)),
       sub_(std::make_unique<LinhaMontagem>()),
@@ -54,7 +54,7 @@ MelhoraJanelas::Saida MelhoraJanelas::tentar(std::size_t inicio, int largura,
     }
     CargasInteiras cargas;
     if (!converterCargas(*subExecucao_, sub_->numOperacoes, cargas)) return Saida::nada;
-    Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_);
+    Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_, ajustes_);
     if (busca.procurar(mesmos ? largura : largura - 1, orcamento) != Desfecho::achou)
         return busca.interrompida() ? Saida::parou : Saida::nada;
     std::vector<PostoAchado> achados = busca.solucao();
@@ -324,20 +324,16 @@ bool MelhoraJanelas::esvaziar() {
     return algum;
 }
 
-// Round after round, until the bound is reached, the monitor stops them or the rounds run
-// out: the moves; each group of kinds placed anew among the other stations, when the count
-// has changed since it was last tried; windows of several sizes from shifted starts, searched from
-// their start or their end in turn, with a node budget that grows every few rounds, the moves again
-// after each window shortened; then the sequence stirred, short windows put into as many
-// stations anew, which hands the next round's moves other loads to work on. True when the
-// best sequence was shortened.
-bool melhorarPorJanelas(MelhoraJanelas& janelas, const CargasInteiras& cargas, int limiteInferior,
-                        Parada& monitor) {
+bool MelhoraJanelas::melhorar(const CargasInteiras& cargas, int limiteInferior) {
+    MelhoraJanelas& janelas = *this;
+    Parada& monitor = monitor_;
+    const AjustesBusca& a = ajustes_;
     bool melhorou = false;
     int postosDosGrupos = 0; // the count when the groups were last placed anew
-    for (int rodada = 0; rodada < 64 && janelas.postos() > limiteInferior; ++rodada) {
+    for (int rodada = 0; rodada < a.rodadasJanelas && janelas.postos() > limiteInferior; ++rodada) {
         const auto r = static_cast<std::size_t>(rodada);
-        const std::uint64_t orcamento = std::uint64_t{2000} << std::min(rodada / 4, 8);
+        const std::uint64_t orcamento = a.orcamentoJanela
+                                        << std::min(rodada / a.rodadasPorDobra, a.maxDobrasJanela);
         melhorou = janelas.esvaziar() || melhorou;
         if (janelas.parou()) return melhorou;
         if (janelas.postos() != postosDosGrupos) {
@@ -345,7 +341,7 @@ bool melhorarPorJanelas(MelhoraJanelas& janelas, const CargasInteiras& cargas, i
             postosDosGrupos = janelas.postos();
             if (monitor.parar()) return melhorou;
         }
-        for (const int largura : {6, 10, 16, 24}) {
+        for (const int largura : a.largurasJanela) {
             const auto passo = static_cast<std::size_t>(largura / 2);
             for (std::size_t inicio = r * (passo / 2 + 1) % passo;
                  inicio + static_cast<std::size_t>(largura) <=
@@ -363,14 +359,14 @@ bool melhorarPorJanelas(MelhoraJanelas& janelas, const CargasInteiras& cargas, i
                 }
             }
         }
-        constexpr std::size_t larguraMexida = 8;
+        const auto larguraMexida = static_cast<std::size_t>(a.larguraMexida);
         for (std::size_t inicio = r * 3 % larguraMexida;
              inicio + larguraMexida <= static_cast<std::size_t>(janelas.postos()) &&
              janelas.postos() > limiteInferior;
              inicio += larguraMexida) {
             if (monitor.parar()) return melhorou;
             const MelhoraJanelas::Saida d =
-                janelas.tentar(inicio, larguraMexida, 2000, rodada % 2 == 0, true);
+                janelas.tentar(inicio, a.larguraMexida, a.orcamentoMexida, rodada % 2 == 0, true);
             if (d == MelhoraJanelas::Saida::parou) return melhorou;
             if (d == MelhoraJanelas::Saida::menos) melhorou = true;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/parada.hpp"
@@ -30,7 +31,16 @@ namespace korventa {
 // best sequence is written each time the count falls.
 class MelhoraJanelas {
 public:
-    MelhoraJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, Parada& monitor);
+    MelhoraJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao, Parada& monitor,
+                   const AjustesBusca& ajustes);
+    // Round after round, until the bound is reached, the stop is asked for or the rounds
+    // run out: the moves; each group of kinds placed anew among the other stations, when
+    // the count has changed since it was last tried; windows of several widths from
+    // shifted starts, searched from their start or their end in turn, with a node budget
+    // that grows every few rounds, the moves again after each window shortened; then a stir
+    // of short windows put into as many stations anew, which hands the next round's moves
+    // other loads. True when the best sequence was shortened.
+    bool melhorar(const CargasInteiras& cargas, int limiteInferior);
     enum class Saida { menos, nada, parou };
     // Stations inicio .. inicio + largura - 1 in fewer (or, with mesmos, in as many, the
     // window's loads made anew), searched from the start of the window or from its end,
@@ -79,6 +89,7 @@ private:
     const LinhaMontagem& linha_;
     ExecucaoBalanceamento& execucao_;
     Parada& monitor_;
+    const AjustesBusca& ajustes_;
     std::vector<std::vector<int>> postos_;
     std::vector<std::vector<int>> sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
@@ -87,11 +98,5 @@ private:
     LimiteTipos tiposDaLinha_; // for the groups, prepared on their first use
     bool parou_ = false;
 };
-
-// Round after round, until the bound is reached, the stop is asked for or the rounds run
-// out: the moves, the groups placed anew, windows of several widths, and a stir of short
-// windows. True when the best sequence was shortened.
-bool melhorarPorJanelas(MelhoraJanelas& janelas, const CargasInteiras& cargas, int limiteInferior,
-                        Parada& monitor);
 
 } // namespace korventa

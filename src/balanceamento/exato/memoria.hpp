@@ -13,15 +13,16 @@ namespace korventa {
 
 class Memoria {
 public:
-    void iniciar(int bitsInicial, int bitsMaximo) {
+    void iniciar(int bitsInicial, int bitsMaximo, std::size_t sondagem) {
         bitsMaximo_ = bitsMaximo;
+        sondagem_ = sondagem;
         entradas_.assign(std::size_t{1} << bitsInicial, Entrada{});
         usadas_ = 0;
     }
     // The stations the set was last given in vain, or -1.
     int consultar(const Conjunto& a) const {
         const std::size_t mascara = entradas_.size() - 1;
-        for (std::size_t i = HashConjunto{}(a)&mascara, k = 0; k < sondagem;
+        for (std::size_t i = HashConjunto{}(a)&mascara, k = 0; k < sondagem_;
              ++k, i = (i + 1) & mascara) {
             const Entrada& e = entradas_[i];
             if (e.orcamento == 0) return -1;
@@ -40,12 +41,11 @@ private:
         Conjunto chave;
         std::uint8_t orcamento = 0; // stations + 1; 0: free
     };
-    static constexpr std::size_t sondagem = 8;
 
     void colocar(const Conjunto& a, std::uint8_t orcamento) {
         const std::size_t mascara = entradas_.size() - 1;
         std::size_t vitima = HashConjunto{}(a)&mascara;
-        for (std::size_t i = vitima, k = 0; k < sondagem; ++k, i = (i + 1) & mascara) {
+        for (std::size_t i = vitima, k = 0; k < sondagem_; ++k, i = (i + 1) & mascara) {
             Entrada& e = entradas_[i];
             if (e.orcamento == 0) {
                 e = {a, orcamento};
@@ -71,6 +71,7 @@ private:
     std::vector<Entrada> entradas_;
     std::size_t usadas_ = 0;
     int bitsMaximo_ = 20;
+    std::size_t sondagem_ = 8;
 };
 
 } // namespace korventa
