@@ -1,13 +1,13 @@
-#include "balanceamento/vistas_resultado.hpp"
+#include "telas_balanceamento/vistas_resultado.hpp"
 
-#include "balanceamento/editor_pessoal.hpp"
-#include "balanceamento/resultado.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "estado/sistema.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/balanceamento_sistema.hpp"
+#include "telas_balanceamento/editor_pessoal.hpp"
 
 #include <algorithm>
 
