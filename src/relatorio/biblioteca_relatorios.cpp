@@ -47,14 +47,8 @@ int carregarBytesRelatorios(Sistema& s, std::span<const std::uint8_t> bytes) {
     BibliotecaRelatorios& b = s.relatorios;
     b.bytes.assign(bytes.begin(), bytes.end());
     b.bytes.shrink_to_fit();
-    b.numModelos = 0;
     // From a 41st 9Dh on nothing starts a template: the 40th runs on to the 9Fh.
-    for (std::size_t i = 0; i < b.bytes.size() && b.bytes[i] != fimBiblioteca; ++i) {
-        if (b.bytes[i] == inicioModelo && b.numModelos < maxModelosRelatorio) {
-            ++b.numModelos;
-            b.inicio[b.numModelos] = static_cast<std::uint32_t>(i + 1);
-        }
-    }
+    b.numModelos = static_cast<std::uint8_t>(indexarBiblioteca(b.bytes, b.inicio.itens));
     b.carregada = true;
     return b.numModelos;
 }

@@ -139,21 +139,24 @@ bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uin
     return lerBlocos(s, arquivo, destino, item, lidos);
 }
 
+int indexarBiblioteca(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> inicio) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != fimBiblioteca; ++i) {
+        if (bytes[i] == inicioTela && n < inicio.size()) {
+            inicio[n++] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    return static_cast<int>(n);
+}
+
 int carregarBiblioteca(ContextoTelas& s, std::span<const std::uint8_t> bytes) {
     deletarJanelas(s);
     BibliotecaTelas& b = s.telas.biblioteca;
     const std::size_t tamanho = std::min(bytes.size(), (maxRegistros + 1) * tamanhoRegistro);
     b.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(tamanho));
     b.bytes.shrink_to_fit();
-    b.numTelas = 0;
-    // Screens are found by scanning every byte up to the 9Fh; a 41st screen and those after
-    // it are not part of the library.
-    for (std::size_t i = 0; i < b.bytes.size() && b.bytes[i] != fimBiblioteca; ++i) {
-        if (b.bytes[i] == inicioTela && b.numTelas < maxTelas) {
-            ++b.numTelas;
-            b.inicio[b.numTelas] = static_cast<std::uint32_t>(i + 1);
-        }
-    }
+    // A 41st screen and those after it are not part of the library.
+    b.numTelas = static_cast<std::uint8_t>(indexarBiblioteca(b.bytes, b.inicio.itens));
     b.carregada = true;
     s.telas.modoInsercao = false;
     return b.numTelas;

@@ -33,6 +33,11 @@ void liberarTelas(ContextoTelas& s);
 // ESC when `escDesiste`; then the display as it was. Answers whether Enter ended it.
 bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste);
 
+// Where the items of a library (screens, or report templates) start: the byte after each
+// 9Dh before the first 9Fh, slot k of `inicio` for the (k+1)th; a 9Dh past the room of
+// `inicio` starts nothing. The number of items found.
+int indexarBiblioteca(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> inicio);
+
 // Reads destino.size() bytes (at most 65,535) of a file of 128-byte records from record
 // item x ceil(size / 128); a last partial record is read whole and only its first bytes
 // are kept. Answers whether no input/output error occurred (a short read is one); `lidos`
