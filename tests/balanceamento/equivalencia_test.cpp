@@ -6,6 +6,7 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/heuristica_referencia.hpp"
 #include "balanceamento/linhas_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class MonitorTentativas final : public MonitorBalanceamento {
 public:

@@ -14,6 +14,7 @@
 #include "balanceamento/melhora_grupos.hpp"
 #include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 using teste::inteiro;
 using teste::linhaDe;

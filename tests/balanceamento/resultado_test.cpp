@@ -4,6 +4,7 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/resultado.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 using teste::DadosOperacao;
 using teste::inteiro;
