@@ -352,7 +352,7 @@ std::vector<Otimo> otimos() {
 
 LinhaMontagem linhaPublicada(const std::string& instancia) {
     const std::string base = std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/" + instancia;
-    return instancia.rfind("OTTO", 0) == 0 ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
+    return instancia.rfind("instance_n=", 0) == 0 ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
                                            : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
 }
 
