@@ -145,8 +145,9 @@ std::vector<Par> lerOtimos() {
 
 LinhaMontagem linhaPublicada(const std::string& instancia) {
     const std::string base = std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/" + instancia;
-    return instancia.rfind("instance_n=", 0) == 0 ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
-                                           : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
+    return instancia.rfind("instance_n=", 0) == 0
+               ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
+               : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
 }
 
 TEST(BalanceamentoPublicadas, ProducaoIgualAReferenciaEPostosValidos) {
