@@ -15,6 +15,17 @@
 
 namespace korventa {
 
+// The marks of a library's byte stream, the screens' and the report templates' alike.
+namespace marcaBiblioteca {
+inline constexpr std::uint8_t moverPosicao = 0x9C; // then column and line
+inline constexpr std::uint8_t inicio = 0x9D;       // a screen or a template starts
+inline constexpr std::uint8_t fimTexto = 0x9E;     // its text ends, its field entries follow
+inline constexpr std::uint8_t fim = 0x9F;          // the library ends
+inline constexpr std::uint8_t literal = 0xFF;
+inline constexpr std::uint8_t literalDestaque = 0xFE;
+inline constexpr std::uint8_t fimLiteral = 0x0A;
+} // namespace marcaBiblioteca
+
 // Loads the library from a file. When it cannot be opened, the user is asked to change
 // the disk: Enter tries again, ESC gives up and the answer is 0. Otherwise the number of
 // screens.
