@@ -4,7 +4,7 @@
 # programs of a built tree, then shows what changed, so that a changed golden is always
 # seen and read before it is committed. A scenario with a driver of its own (<name>.sh
 # next to <name>.roteiro) is run through it: `<name>.sh --regenerar KORVENTA-ROTEIRO
-# KORVENTA-IMPORTAR KORVENTA-BALANCEAR DADOS`, DADOS being tests/ferramentas/dados.
+# KORVENTA-IMPORTAR KORVENTA-BALANCEAR DADOS`, DADOS being tests/balanceamento/dados.
 #
 #   tests/regenerar.sh [--build DIR] [PADRAO]
 set -euo pipefail
@@ -27,7 +27,7 @@ while IFS= read -r -d '' script; do
     if [ -x "${script%.roteiro}.sh" ]; then
         "${script%.roteiro}.sh" --regenerar "$build/bin/korventa-roteiro" \
             "$build/bin/korventa-importar" "$build/bin/korventa-balancear" \
-            "$raiz/tests/ferramentas/dados"
+            "$raiz/tests/balanceamento/dados"
     else
         "$raiz/tests/cenario.sh" --regenerar "$build/bin/korventa-roteiro" "$script" \
             "$build/share/korventa/amostras" "$build/bin/korventa-linha" \

@@ -2,7 +2,6 @@
 // main menu and leaving.
 #include "app/programa.hpp"
 
-#include "balanceamento/parametros_balanceamento.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "cargos/editor_cargos.hpp"
 #include "config/configuracao.hpp"
@@ -18,6 +17,7 @@
 #include "telas/janelas.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/parametros_balanceamento.hpp"
 
 #include <array>
 #include <memory>

@@ -5,7 +5,6 @@
 
 #include "balanceamento/motor_tentativas.hpp"
 #include "balanceamento/tentativas_paralelas.hpp"
-#include "estado/sistema.hpp"
 #include "nucleo/mensagens.hpp"
 #include "nucleo/texto.hpp"
 
@@ -197,11 +196,6 @@ ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
         return executarEmParalelo(motor, n, parametros.tentativas, nucleos, opcoes.cortar, execucao,
                                   monitor);
     return executarNaSequencia(motor, n, parametros.tentativas, opcoes.cortar, execucao, monitor);
-}
-
-ResultadoExecucao executarBalanceamento(Sistema& s, MonitorBalanceamento& monitor,
-                                        const OpcoesExecucao& opcoes) {
-    return executarBalanceamento(s.linha, s.parametros, s.execucao, monitor, opcoes);
 }
 
 std::string_view textoFalha(ResultadoExecucao r, const ExecucaoBalanceamento& execucao) {

@@ -21,8 +21,6 @@
 
 namespace korventa {
 
-struct Sistema;
-
 inline constexpr std::uint32_t sementeBalanceamento = 3116;
 
 // The program's random generator: s := s * 134775813 + 1 modulo 2^32, and a draw answers
@@ -133,8 +131,6 @@ ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
                                         const ParametrosBalanceamento& parametros,
                                         ExecucaoBalanceamento& execucao,
                                         MonitorBalanceamento& monitor,
-                                        const OpcoesExecucao& opcoes = {});
-ResultadoExecucao executarBalanceamento(Sistema& s, MonitorBalanceamento& monitor,
                                         const OpcoesExecucao& opcoes = {});
 
 // What the message field shows for a run that did not complete ("" when it completed).

@@ -1,8 +1,6 @@
 // The balancing result, built from the best trial of a run.
 #include "balanceamento/resultado.hpp"
 
-#include "estado/sistema.hpp"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -164,11 +162,6 @@ bool calcularResultado(const LinhaMontagem& linha, const ParametrosBalanceamento
     return true;
 }
 
-bool calcularResultado(Sistema& s) {
-    return calcularResultado(s.linha, s.parametros, s.execucao, s.resultado, s.resumoPessoal,
-                             s.totaisPessoal);
-}
-
 void atualizarTotaisPessoal(const ResultadoBalanceamento& resultado, TotaisPessoal& totais) {
     const std::uint32_t direto =
         std::uint32_t{totais.totalDireto} + totais.pessoalNP + totais.pessoalFaltas;
@@ -185,10 +178,6 @@ void atualizarTotaisPessoal(const ResultadoBalanceamento& resultado, TotaisPesso
     totais.perdaBalanceamento = disponivel.zero() ? Real48()
                                                   : (disponivel - resultado.conteudoTrabalho) *
                                                         Real48::deInteiro(100) / disponivel;
-}
-
-void atualizarTotaisPessoal(Sistema& s) {
-    atualizarTotaisPessoal(s.resultado, s.totaisPessoal);
 }
 
 } // namespace korventa

@@ -8,8 +8,6 @@
 
 namespace korventa {
 
-struct Sistema;
-
 // Builds the result from the best trial of a completed run and sets the personnel figures
 // other than totalDireto to 0. False, with nothing written, when the best sequence buffer
 // is not a complete assignment of operations 1..numOperacoes (it always is after a run that
@@ -17,10 +15,8 @@ struct Sistema;
 bool calcularResultado(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
                        const ExecucaoBalanceamento& execucao, ResultadoBalanceamento& resultado,
                        ResumoPessoal& resumo, TotaisPessoal& totais);
-bool calcularResultado(Sistema& s);
 
 // totalPessoal, then the three productions per person, then the balance loss.
 void atualizarTotaisPessoal(const ResultadoBalanceamento& resultado, TotaisPessoal& totais);
-void atualizarTotaisPessoal(Sistema& s);
 
 } // namespace korventa

@@ -13,14 +13,6 @@ namespace korventa {
 
 namespace {
 
-constexpr std::uint8_t inicioModelo = 0x9D;
-constexpr std::uint8_t fimCorpo = 0x9E;
-constexpr std::uint8_t fimBiblioteca = 0x9F;
-constexpr std::uint8_t moverPosicao = 0x9C;
-constexpr std::uint8_t literalNormal = 0xFF;
-constexpr std::uint8_t literalRealce = 0xFE;
-constexpr std::uint8_t fimLiteral = 0x0A;
-
 bool naPagina(int coluna, int linha) {
     return coluna >= 1 && coluna <= colunasPaginaRelatorio && linha >= 1 &&
            linha <= linhasPaginaRelatorio;
@@ -47,14 +39,8 @@ int carregarBytesRelatorios(Sistema& s, std::span<const std::uint8_t> bytes) {
     BibliotecaRelatorios& b = s.relatorios;
     b.bytes.assign(bytes.begin(), bytes.end());
     b.bytes.shrink_to_fit();
-    b.numModelos = 0;
     // From a 41st 9Dh on nothing starts a template: the 40th runs on to the 9Fh.
-    for (std::size_t i = 0; i < b.bytes.size() && b.bytes[i] != fimBiblioteca; ++i) {
-        if (b.bytes[i] == inicioModelo && b.numModelos < maxModelosRelatorio) {
-            ++b.numModelos;
-            b.inicio[b.numModelos] = static_cast<std::uint32_t>(i + 1);
-        }
-    }
+    b.numModelos = static_cast<std::uint8_t>(indexarBiblioteca(b.bytes, b.inicio.itens));
     b.carregada = true;
     return b.numModelos;
 }
@@ -91,7 +77,8 @@ void selecionarModelo(Sistema& s, int n) {
     // 9Dh and 9Fh never belong to a template: one that lacks its 9Eh ends there, without
     // fields.
     auto fimModelo = [&](std::size_t k) {
-        return k >= bytes.size() || bytes[k] == inicioModelo || bytes[k] == fimBiblioteca;
+        return k >= bytes.size() || bytes[k] == marcaBiblioteca::inicio ||
+               bytes[k] == marcaBiblioteca::fim;
     };
     std::size_t i = b.inicio[n];
     if (fimModelo(i)) return;
@@ -103,21 +90,21 @@ void selecionarModelo(Sistema& s, int n) {
     for (;; ++i) {
         if (fimModelo(i)) return;
         const std::uint8_t byte = bytes[i];
-        if (byte == fimCorpo) break;
-        if (byte == moverPosicao) {
+        if (byte == marcaBiblioteca::fimTexto) break;
+        if (byte == marcaBiblioteca::moverPosicao) {
             if (fimModelo(i + 1) || fimModelo(i + 2)) return;
             coluna = bytes[i + 1];
             linha = bytes[i + 2];
             i += 2;
             continue;
         }
-        if (byte == literalNormal || byte == literalRealce) {
+        if (byte == marcaBiblioteca::literal || byte == marcaBiblioteca::literalDestaque) {
             literal = true;
-            atributoLiteral =
-                byte == literalNormal ? atributoNormalRelatorio : atributoRealceRelatorio;
+            atributoLiteral = byte == marcaBiblioteca::literal ? atributoNormalRelatorio
+                                                               : atributoRealceRelatorio;
             continue;
         }
-        if (byte == fimLiteral) {
+        if (byte == marcaBiblioteca::fimLiteral) {
             literal = false;
             continue;
         }
@@ -134,7 +121,7 @@ void selecionarModelo(Sistema& s, int n) {
         }
     }
     for (std::size_t k = i + 1; k + 4 <= bytes.size(); k += 4) {
-        if (bytes[k] == inicioModelo || bytes[k] == fimBiblioteca) break;
+        if (bytes[k] == marcaBiblioteca::inicio || bytes[k] == marcaBiblioteca::fim) break;
         pg.campos.push_back({bytes[k], bytes[k + 1], bytes[k + 2], bytes[k + 3]});
     }
 }

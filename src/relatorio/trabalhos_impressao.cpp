@@ -1,5 +1,6 @@
 #include "relatorio/trabalhos_impressao.hpp"
 
+#include "balanceamento/preenchimento_resultado.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "nucleo/mensagens.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"
@@ -97,6 +98,29 @@ void listaPessoal(Sistema& s, TrabalhoImpressao& t, int modelo, const std::vecto
     }
 }
 
+// The report template's fields for the fillers shared with the results views. A template
+// is rendered fresh for every page, so there is nothing to blank.
+class EscritorRelatorio final : public EscritorCampos {
+public:
+    explicit EscritorRelatorio(Sistema& s) : s_(s) {}
+    void escreverTexto(int campo, std::string_view texto) override {
+        escreverCampoRelatorio(s_, campo, texto);
+    }
+    void escreverNumero(int campo, std::uint8_t valor) override {
+        escreverCampoRelatorio(s_, campo, valor);
+    }
+    void escreverNumero(int campo, std::uint16_t valor) override {
+        escreverCampoRelatorio(s_, campo, valor);
+    }
+    void escreverNumero(int campo, Real48 valor, int decimais) override {
+        escreverCampoRelatorio(s_, campo, valor, decimais);
+    }
+    void limpar(int) override {}
+
+private:
+    Sistema& s_;
+};
+
 } // namespace
 
 void imprimirFolha(Sistema& s, TrabalhoImpressao& t, Densidade densidade, bool f10Aborta) {
@@ -180,36 +204,22 @@ void relatorioCargos(Sistema& s, TrabalhoImpressao& t) {
 void relatorioResumo(Sistema& s, TrabalhoImpressao& t) {
     if (t.estado != impressaoEmOrdem) return;
     const ParametrosBalanceamento& p = s.parametros;
-    const ResultadoBalanceamento& r = s.resultado;
     selecionarModelo(s, modeloResumo);
     escreverCampoRelatorio(s, 1, s.linha.nomeLinha.vista());
     escreverCampoRelatorio(s, 2, p.dia);
     escreverCampoRelatorio(s, 3, p.mes);
     escreverCampoRelatorio(s, 4, p.ano);
     escreverCampoRelatorio(s, 5, p.texto.vista());
-    escreverCampoRelatorio(s, 6, p.volumeProducao);
-    escreverCampoRelatorio(s, 7, p.tempoDisponivel);
-    escreverCampoRelatorio(s, 8, r.tempoCiclo, 3);
-    escreverCampoRelatorio(s, 9, p.tentativas);
-    escreverCampoRelatorio(s, 10, r.capacidade);
-    escreverCampoRelatorio(s, 11, r.tempoGargalo, 3);
-    escreverCampoRelatorio(s, 12, r.numeroPostos);
+    EscritorRelatorio e(s);
+    preencherResumo(e, 6, p, s.resultado);
     imprimirFolha(s, t, Densidade::simples, true);
 }
 
 void relatorioTotaisPessoal(Sistema& s, TrabalhoImpressao& t) {
     if (t.estado != impressaoEmOrdem) return;
-    const TotaisPessoal& p = s.totaisPessoal;
     selecionarModelo(s, modeloTotais);
-    escreverCampoRelatorio(s, 1, p.totalDireto);
-    escreverCampoRelatorio(s, 2, p.pessoalIndireto);
-    escreverCampoRelatorio(s, 3, p.pessoalNP);
-    escreverCampoRelatorio(s, 4, p.pessoalFaltas);
-    escreverCampoRelatorio(s, 5, p.totalPessoal);
-    escreverCampoRelatorio(s, 6, p.producaoPorPessoaDireta, 3);
-    escreverCampoRelatorio(s, 7, p.producaoPorPessoaIndireta, 3);
-    escreverCampoRelatorio(s, 8, p.producaoPorPessoa, 3);
-    escreverCampoRelatorio(s, 9, p.perdaBalanceamento, 3);
+    EscritorRelatorio e(s);
+    preencherTotaisPessoal(e, s.totaisPessoal);
     imprimirFolha(s, t, Densidade::simples, true);
 }
 
@@ -250,32 +260,18 @@ void relatorioIndireto(Sistema& s, TrabalhoImpressao& t) {
 }
 
 void relatorioPostos(Sistema& s, TrabalhoImpressao& t) {
-    const ResultadoBalanceamento& r = s.resultado;
     const int n = std::min<int>(s.linha.numOperacoes, maxOperacoes);
     std::uint8_t pagina = 1;
     int i = 1;
-    int postoAnterior = -1; // the station of the last row printed, on any page
+    std::uint8_t postoAnterior = 0; // the station of the last row printed, on any page
+    EscritorRelatorio e(s);
     while (i <= n && t.estado == impressaoEmOrdem) {
         selecionarModelo(s, modeloPostos);
         escreverCampoRelatorio(s, 1, pagina);
         int slot = 1;
         while (i <= n && slot <= linhasPorFolha) {
-            const LinhaResultado& l = r.linhas[i];
-            const int f = 10 * slot - 8;
-            if (l.posto != postoAnterior) escreverCampoRelatorio(s, f, l.posto);
-            escreverCampoRelatorio(s, f + 1, l.operacao);
-            escreverCampoRelatorio(s, f + 2, l.descricao.vista());
-            escreverCampoRelatorio(s, f + 6, l.referencia);
-            const bool ultimaDoPosto = i == n || r.linhas[i + 1].posto != l.posto;
-            if (ultimaDoPosto) {
-                escreverCampoRelatorio(s, f + 3, l.codigoCargo);
-                escreverCampoRelatorio(s, f + 4, l.operadores);
-                escreverCampoRelatorio(s, f + 5, l.classe.vista());
-                escreverCampoRelatorio(s, f + 7, l.ociosidade, 3);
-                escreverCampoRelatorio(s, f + 8, l.aproveitamento, 2);
-                escreverCampoRelatorio(s, f + 9, " %");
-            }
-            postoAnterior = l.posto;
+            const bool ultimaDoPosto =
+                preencherLinhaPostos(e, 10 * slot - 8, s.resultado, i, n, postoAnterior);
             ++i;
             // Two slots left as the template has them close a station.
             slot += ultimaDoPosto ? 3 : 1;

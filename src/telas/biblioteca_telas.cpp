@@ -14,14 +14,6 @@ using plataforma::Celula;
 
 namespace {
 
-constexpr std::uint8_t inicioTela = 0x9D;
-constexpr std::uint8_t fimTexto = 0x9E;
-constexpr std::uint8_t fimBiblioteca = 0x9F;
-constexpr std::uint8_t moverPosicao = 0x9C;
-constexpr std::uint8_t literalTexto = 0xFF;
-constexpr std::uint8_t literalDestaque = 0xFE;
-constexpr std::uint8_t modoNormal = 0x0A;
-
 constexpr std::size_t tamanhoRegistro = 128;
 // The block holds at most 510 records and the one that is never there: a longer file is
 // read only this far.
@@ -139,21 +131,24 @@ bool lerBlocos(ContextoTelas& s, plataforma::Arquivo arquivo, std::span<std::uin
     return lerBlocos(s, arquivo, destino, item, lidos);
 }
 
+int indexarBiblioteca(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> inicio) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != marcaBiblioteca::fim; ++i) {
+        if (bytes[i] == marcaBiblioteca::inicio && n < inicio.size()) {
+            inicio[n++] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    return static_cast<int>(n);
+}
+
 int carregarBiblioteca(ContextoTelas& s, std::span<const std::uint8_t> bytes) {
     deletarJanelas(s);
     BibliotecaTelas& b = s.telas.biblioteca;
     const std::size_t tamanho = std::min(bytes.size(), (maxRegistros + 1) * tamanhoRegistro);
     b.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(tamanho));
     b.bytes.shrink_to_fit();
-    b.numTelas = 0;
-    // Screens are found by scanning every byte up to the 9Fh; a 41st screen and those after
-    // it are not part of the library.
-    for (std::size_t i = 0; i < b.bytes.size() && b.bytes[i] != fimBiblioteca; ++i) {
-        if (b.bytes[i] == inicioTela && b.numTelas < maxTelas) {
-            ++b.numTelas;
-            b.inicio[b.numTelas] = static_cast<std::uint32_t>(i + 1);
-        }
-    }
+    // A 41st screen and those after it are not part of the library.
+    b.numTelas = static_cast<std::uint8_t>(indexarBiblioteca(b.bytes, b.inicio.itens));
     b.carregada = true;
     s.telas.modoInsercao = false;
     return b.numTelas;
@@ -191,27 +186,28 @@ bool pintarTextoTela(const BibliotecaTelas& b, int n, Tela& destino, const Pintu
     // 9Dh and 9Fh never belong to a screen's text: a screen that lacks its 9Eh ends there,
     // without fields.
     auto fimDaTela = [&](std::size_t k) {
-        return k >= bytes.size() || bytes[k] == inicioTela || bytes[k] == fimBiblioteca;
+        return k >= bytes.size() || bytes[k] == marcaBiblioteca::inicio ||
+               bytes[k] == marcaBiblioteca::fim;
     };
     for (; !fimDaTela(i); ++i) {
         const std::uint8_t byte = bytes[i];
-        if (byte == fimTexto) {
+        if (byte == marcaBiblioteca::fimTexto) {
             posicaoCampos = i + 1;
             return true;
         }
-        if (byte == moverPosicao) {
+        if (byte == marcaBiblioteca::moverPosicao) {
             if (fimDaTela(i + 1) || fimDaTela(i + 2)) return false;
             coluna = p.esquerda - 1 + bytes[i + 1];
             linha = p.topo - 1 + bytes[i + 2];
             i += 2;
             continue;
         }
-        if (byte == literalTexto || byte == literalDestaque) {
+        if (byte == marcaBiblioteca::literal || byte == marcaBiblioteca::literalDestaque) {
             literal = true;
-            corLiteral = byte == literalTexto ? p.corTexto : p.corDestaque;
+            corLiteral = byte == marcaBiblioteca::literal ? p.corTexto : p.corDestaque;
             continue;
         }
-        if (byte == modoNormal) {
+        if (byte == marcaBiblioteca::fimLiteral) {
             literal = false;
             continue;
         }
@@ -240,7 +236,7 @@ int contarCampos(const BibliotecaTelas& b, std::size_t posicao, int maximo) {
     while (n < maximo) {
         const std::size_t k = posicao + static_cast<std::size_t>(n) * 4;
         if (k + 4 > b.bytes.size()) break;
-        if (b.bytes[k] == inicioTela || b.bytes[k] == fimBiblioteca) break;
+        if (b.bytes[k] == marcaBiblioteca::inicio || b.bytes[k] == marcaBiblioteca::fim) break;
         ++n;
     }
     return n;

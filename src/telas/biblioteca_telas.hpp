@@ -15,6 +15,17 @@
 
 namespace korventa {
 
+// The marks of a library's byte stream, the screens' and the report templates' alike.
+namespace marcaBiblioteca {
+inline constexpr std::uint8_t moverPosicao = 0x9C; // then column and line
+inline constexpr std::uint8_t inicio = 0x9D;       // a screen or a template starts
+inline constexpr std::uint8_t fimTexto = 0x9E;     // its text ends, its field entries follow
+inline constexpr std::uint8_t fim = 0x9F;          // the library ends
+inline constexpr std::uint8_t literal = 0xFF;
+inline constexpr std::uint8_t literalDestaque = 0xFE;
+inline constexpr std::uint8_t fimLiteral = 0x0A;
+} // namespace marcaBiblioteca
+
 // Loads the library from a file. When it cannot be opened, the user is asked to change
 // the disk: Enter tries again, ESC gives up and the answer is 0. Otherwise the number of
 // screens.
@@ -32,6 +43,11 @@ void liberarTelas(ContextoTelas& s);
 // "Troque o disco e pressione <enter>") in a green box over the display, until Enter, or
 // ESC when `escDesiste`; then the display as it was. Answers whether Enter ended it.
 bool avisarArquivoAusente(ContextoTelas& s, std::string_view nome, bool escDesiste);
+
+// Where the items of a library (screens, or report templates) start: the byte after each
+// 9Dh before the first 9Fh, slot k of `inicio` for the (k+1)th; a 9Dh past the room of
+// `inicio` starts nothing. The number of items found.
+int indexarBiblioteca(std::span<const std::uint8_t> bytes, std::span<std::uint32_t> inicio);
 
 // Reads destino.size() bytes (at most 65,535) of a file of 128-byte records from record
 // item x ceil(size / 128); a last partial record is read whole and only its first bytes

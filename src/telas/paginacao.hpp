@@ -30,9 +30,4 @@ inline bool mudarPagina(int t, int& pagina, int ultimaPagina, int paginasEmUso) 
     return true;
 }
 
-// True for the four paging keys.
-inline bool teclaPaginacao(int t) {
-    return t == tecla::pgDn || t == tecla::pgUp || t == tecla::ctrlPgUp || t == tecla::ctrlPgDn;
-}
-
 } // namespace korventa

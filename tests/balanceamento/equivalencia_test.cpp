@@ -6,6 +6,7 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/heuristica_referencia.hpp"
 #include "balanceamento/linhas_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class MonitorTentativas final : public MonitorBalanceamento {
 public:
@@ -151,8 +145,9 @@ std::vector<Par> lerOtimos() {
 
 LinhaMontagem linhaPublicada(const std::string& instancia) {
     const std::string base = std::string(KORVENTA_DADOS_BALANCEAMENTO) + "/" + instancia;
-    return instancia.rfind("OTTO", 0) == 0 ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
-                                           : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
+    return instancia.rfind("instance_n=", 0) == 0
+               ? teste::linhaDoGrafo(teste::lerAlb(base + ".alb"))
+               : teste::linhaDoGrafo(teste::lerIn2(base + ".IN2"));
 }
 
 TEST(BalanceamentoPublicadas, ProducaoIgualAReferenciaEPostosValidos) {

@@ -6,6 +6,7 @@
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ struct CasoPerfil {
     teste::PerfilLinha perfil; // of three classes and three zones
 };
 
-void PrintTo(const CasoPerfil& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class JanelasValidas : public testing::TestWithParam<CasoPerfil> {};
 

@@ -1,7 +1,10 @@
-// For the tests of the exact search: a run of the heuristic then of the exact search from
-// its stations, monitors that stop it, and what every run must give however it stopped.
+// For the tests of the exact search and the lower bounds: small lines for the brute force,
+// a run of the heuristic with its shares as whole numbers, a run of the heuristic then of
+// the exact search from its stations, monitors that stop it, and what every run must give
+// however it stopped.
 #pragma once
 
+#include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace korventa::teste {
 
@@ -24,6 +30,33 @@ inline PerfilLinha perfilTresClasses(int minOps, int maxOps, double alternativa,
     p.fracaoCiclo = fracaoCiclo;
     return p;
 }
+
+// Lines of 4 to 10 operations for the brute force, the other operations at most 0.7 cycles
+// long.
+inline PerfilLinha perfilPequeno(std::vector<std::string> classes, int zonas, double alternativa,
+                                 double longa, double densidade, bool inteiros) {
+    PerfilLinha p = perfil(4, 10, std::move(classes), zonas, alternativa, longa, densidade, 0, 0,
+                           true, inteiros);
+    p.fracaoCiclo = 0.7;
+    return p;
+}
+
+// The heuristic's run of a generated line, with its shares as whole numbers; none where the
+// heuristic does not complete.
+inline std::unique_ptr<ExecucaoBalanceamento> executarComCargas(const LinhaGerada& g,
+                                                                CargasInteiras& cargas) {
+    auto e = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    if (executarBalanceamento(g.linha, g.parametros, *e, silencioso) !=
+        ResultadoExecucao::concluida)
+        return nullptr;
+    // A completed run's shares always convert.
+    EXPECT_TRUE(converterCargas(*e, g.linha.numOperacoes, cargas));
+    return e;
+}
+
+// Never stops the search.
+using SemLimite = SemParada;
 
 // Stops the search from its k-th question on.
 class ParaDepois final : public Parada {
@@ -52,6 +85,12 @@ inline std::unique_ptr<Exata> resolverExato(const LinhaMontagem& l,
     r->postosHeuristica = r->execucao->numeroPostos;
     r->exato = balancearExato(l, *r->execucao, monitor);
     return r;
+}
+
+inline std::unique_ptr<Exata> resolverExato(const LinhaMontagem& l,
+                                            const ParametrosBalanceamento& p) {
+    SemLimite monitor;
+    return resolverExato(l, p, monitor);
 }
 
 // What every run must give, however it was stopped: no more stations than the heuristic,

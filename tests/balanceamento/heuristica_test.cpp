@@ -3,6 +3,7 @@
 // the keep-best rule, repeatability, the monitor, and the lines that cannot be balanced.
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 using teste::DadosOperacao;
 using teste::inteiro;

@@ -4,6 +4,7 @@
 // once. Also the generator's jump, on which every thread's start depends.
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 TEST(GeradorSalto, AvancarEhSortearTantasVezes) {
     for (const std::uint64_t passos : {0ull, 1ull, 2ull, 3ull, 225ull, 1000ull, 65534ull * 17}) {

@@ -12,6 +12,7 @@
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,7 @@ struct CasoSat {
     teste::PerfilLinha perfil;
 };
 
-void PrintTo(const CasoSat& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 teste::PerfilLinha pequeno(std::vector<std::string> classes, int zonas, double alternativa,
                            double longa, double densidade, bool inteiros, double fracao = 0.7) {

@@ -4,8 +4,7 @@
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/resultado.hpp"
-#include "estado/sistema.hpp"
-#include "plataforma/memoria/memoria.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +18,7 @@
 namespace korventa {
 namespace {
 
-// Parameterised cases print as their name.
-template <typename Caso>
-requires requires(const Caso& c) {
-    c.nome;
-}
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 using teste::DadosOperacao;
 using teste::inteiro;
@@ -409,23 +401,6 @@ TEST(ResultadoDaExecucao, FigurasCoerentesComAExecucao) {
         const Real48 q = inteiro(g.parametros.tempoDisponivel) / gargalo;
         EXPECT_EQ(r->capacidade, std::min(q.truncar(), 65535));
     }
-}
-
-TEST(ResultadoDaExecucao, PeloSistema) {
-    plataforma::PlataformaMemoria p;
-    auto s = std::make_unique<Sistema>(p);
-    s->linha = teste::linhaDe({{inteiro(4)}, {inteiro(5), "P", 1, 0, {1}}, {inteiro(3)}});
-    s->parametros = teste::parametros(480, 60, 10); // cycle 8
-    MonitorSilencioso m;
-    ASSERT_EQ(executarBalanceamento(*s, m), ResultadoExecucao::concluida);
-    ASSERT_TRUE(calcularResultado(*s));
-    s->totaisPessoal.pessoalIndireto = 1;
-    atualizarTotaisPessoal(*s);
-    EXPECT_EQ(s->resultado.numeroPostos, 2);
-    EXPECT_EQ(s->resultado.tempoCiclo, inteiro(8));
-    EXPECT_EQ(s->resultado.conteudoTrabalho, inteiro(12));
-    EXPECT_EQ(s->resumoPessoal.totalDireto, 2);
-    EXPECT_EQ(s->totaisPessoal.totalPessoal, 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/resultado.hpp"
+#include "casos_nomeados.hpp"
 #include "config/configuracao.hpp"
 #include "linha/formato_linha.hpp"
 
@@ -228,10 +229,7 @@ struct CasoSaida {
     const char* erro; // a part of standard error
 };
 
-// Named as the ctest line and a failure show it.
-void PrintTo(const CasoSaida& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class CodigosSaida : public Ferramentas, public testing::WithParamInterface<CasoSaida> {
 protected:
@@ -310,11 +308,6 @@ struct CasoConfiguracao {
     long tempo;
     long tentativas;
 };
-
-// Named as the ctest line and a failure show it.
-void PrintTo(const CasoConfiguracao& c, std::ostream* os) {
-    *os << c.nome;
-}
 
 class Configuracoes : public Ferramentas, public testing::WithParamInterface<CasoConfiguracao> {};
 

@@ -1,4 +1,5 @@
 // The reading of published instances and the lines made of them.
+#include "casos_nomeados.hpp"
 #include "importar/importacao.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/verificacao_linha.hpp"
@@ -167,10 +168,7 @@ struct CasoTexto {
     const char* erro; // "" when accepted
 };
 
-// Named as the ctest line and a failure show it.
-void PrintTo(const CasoTexto& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class LeituraTexto : public testing::TestWithParam<CasoTexto> {};
 
@@ -241,11 +239,6 @@ struct CasoMontagem {
     std::string texto;
     const char* erro;
 };
-
-// Named as the ctest line and a failure show it.
-void PrintTo(const CasoMontagem& c, std::ostream* os) {
-    *os << c.nome;
-}
 
 class Montagem : public testing::TestWithParam<CasoMontagem> {};
 

@@ -1,6 +1,7 @@
 // korventa-impressao as a user runs it: a known stream drawn to PNG and read back, its
 // dots and letters checked at the pixels where they must be and must not be; the pages
 // of a PDF; the arguments, the exit codes and what it says.
+#include "casos_nomeados.hpp"
 #include "impressao/fluxo_teste.hpp"
 #include "impressao/interpretador.hpp"
 
@@ -299,9 +300,7 @@ const Chamada chamadas[] = {
     {"nothing printed", "VAZIO --pdf a.pdf", 1, "VAZIO: nada impresso"},
 };
 
-void PrintTo(const Chamada& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class ChamadaTeste : public PreviaFerramenta, public testing::WithParamInterface<Chamada> {};
 

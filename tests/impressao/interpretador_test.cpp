@@ -1,5 +1,6 @@
 // The emulated printer without pixels: where each command leaves the head, which dots and
 // letters land on which sheet, and what it says about streams it would not take.
+#include "casos_nomeados.hpp"
 #include "impressao/fluxo_teste.hpp"
 #include "impressao/interpretador.hpp"
 
@@ -84,9 +85,7 @@ const Cabeca cabecas[] = {
      Fluxo().texto("A").esc('A', {255}).vezes(4, {LF}).bytes({FF}).b, 2, 0, 0, 12},
 };
 
-void PrintTo(const Cabeca& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class CabecaTeste : public testing::TestWithParam<Cabeca> {};
 
@@ -333,10 +332,6 @@ const Folhas folhas[] = {
      2},
 };
 
-void PrintTo(const Folhas& c, std::ostream* os) {
-    *os << c.nome;
-}
-
 class FolhasTeste : public testing::TestWithParam<Folhas> {};
 
 TEST_P(FolhasTeste, UmaPaginaPorFolhaAteAUltimaMarcada) {
@@ -382,10 +377,6 @@ const Defeito defeitos[] = {
     {"a byte without a letter", Fluxo().bytes({0xFE}).b, 0, "FE", 12},
 };
 
-void PrintTo(const Defeito& c, std::ostream* os) {
-    *os << c.nome;
-}
-
 class DefeitoTeste : public testing::TestWithParam<Defeito> {};
 
 TEST_P(DefeitoTeste, DitoComSuaPosicaoEOrestoSegue) {
@@ -422,10 +413,6 @@ const Truncado truncados[] = {
      "ESC K de 5 colunas truncado: o fluxo acaba depois de 2"},
     {"ESC L of 65535 columns", Fluxo().esc('L', {0xFF, 0xFF, 0x01}).b, 0, "65535 colunas"},
 };
-
-void PrintTo(const Truncado& c, std::ostream* os) {
-    *os << c.nome;
-}
 
 class TruncadoTeste : public testing::TestWithParam<Truncado> {};
 

@@ -82,7 +82,7 @@ grep -q '^posto;operacao;descricao;' postos.csv || falha "postos.csv: $(head -3 
 "$b/korventa-linha" grafo CAFETEIR.LIN grafo.pdf --volume 500 2>erro.txt ||
     falha "grafo: $(cat erro.txt)"
 [ "$(head -c 5 grafo.pdf)" = '%PDF-' ] || falha "grafo.pdf is no PDF"
-"$b/korventa-importar" "$fonte/tests/ferramentas/dados/JACKSON.IN2" >/dev/null 2>&1 ||
+"$b/korventa-importar" "$fonte/tests/balanceamento/dados/JACKSON.IN2" >/dev/null 2>&1 ||
     falha "korventa-importar"
 "$b/korventa-balancear" JACKSON.LIN --volume 1 --tempo 10 >/dev/null || falha "JACKSON"
 "$b/lkd" decompile "$prefixo/share/korventa/TELAS.LKD" telas >/dev/null 2>&1 || falha "decompile"

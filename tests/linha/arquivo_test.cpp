@@ -5,6 +5,7 @@
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 
+#include "casos_nomeados.hpp"
 #include "estado/sistema.hpp"
 #include "nucleo/bytes.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -151,10 +152,7 @@ struct ArquivoRuim {
     std::function<void(const LinhaMontagem&)> conferir;
 };
 
-// Named as the ctest line and a failure show it.
-void PrintTo(const ArquivoRuim& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 Bytes comOperacoes(int n) {
     teste::LinhaTeste l(std::min(n, maxOperacoes));

@@ -1,4 +1,5 @@
 // The CSV form of a line: what it writes, what it reads back, and what it refuses.
+#include "casos_nomeados.hpp"
 #include "linha/csv_linha.hpp"
 #include "linha/formato_linha.hpp"
 #include "linhas_teste.hpp"
@@ -118,10 +119,7 @@ struct Recusa {
     std::string descricao; // as reported
 };
 
-// Named as the ctest line and a failure show it.
-void PrintTo(const Recusa& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 const Recusa recusas[] = {
     {"descricao longa", "1;" + std::string(36, 'A') + ";1;P;1;0;1;1;\n", 3, 2,

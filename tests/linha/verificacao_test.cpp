@@ -4,6 +4,7 @@
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
 
+#include "casos_nomeados.hpp"
 #include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
@@ -33,9 +34,7 @@ struct Caso {
     // count as it was when the first operation fails.
     int numOperacoesDepois;
 };
-void PrintTo(const Caso& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 void nada(LinhaTeste&) {}
 

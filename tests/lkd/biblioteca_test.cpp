@@ -1,6 +1,7 @@
 // Libraries as bytes: the canonical stream lkd compiles, what only a whole library can
 // break, and round trips of hand-written sources and of generated libraries.
 #include "biblioteca.hpp"
+#include "casos_nomeados.hpp"
 #include "fonte.hpp"
 #include "mostrar.hpp"
 
@@ -66,9 +67,7 @@ struct CasoBytes {
     Bytes esperado; // the entry after its 9Dh
 };
 
-void PrintTo(const CasoBytes& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class BytesCanonicos : public ::testing::TestWithParam<CasoBytes> {};
 

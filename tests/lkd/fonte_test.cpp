@@ -1,5 +1,6 @@
 // Reading and writing sources, and what lkd refuses in them.
 #include "biblioteca.hpp"
+#include "casos_nomeados.hpp"
 #include "fonte.hpp"
 
 #include <gmock/gmock.h>
@@ -157,9 +158,7 @@ TEST_P(ErrosFonte, RelatadoComArquivoELinha) {
 const Especie T = Especie::tela;
 const Especie M = Especie::modelo;
 
-void PrintTo(const CasoErro& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 INSTANTIATE_TEST_SUITE_P(
     Lkd, ErrosFonte,

@@ -2,6 +2,7 @@
 // into its fields, and what a malformed library does.
 #include "ambiente_relatorio.hpp"
 
+#include "casos_nomeados.hpp"
 #include "nucleo/real48.hpp"
 #include "relatorio/biblioteca_relatorios.hpp"
 #include "telas/teclado.hpp"
@@ -33,9 +34,7 @@ struct CasoCorpo {
     std::vector<CelulaEsperada> celulas;
 };
 
-void PrintTo(const CasoCorpo& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class Corpo : public ::testing::TestWithParam<CasoCorpo> {};
 
@@ -148,10 +147,6 @@ struct CasoCampo {
     std::function<void(Sistema&)> escrever; // into field 1
     std::string esperado;
 };
-
-void PrintTo(const CasoCampo& c, std::ostream* os) {
-    *os << c.nome;
-}
 
 class Campos : public ::testing::TestWithParam<CasoCampo> {};
 

@@ -2,6 +2,7 @@
 // its extensions, and a printer that is not ready or refuses bytes.
 #include "ambiente_relatorio.hpp"
 
+#include "casos_nomeados.hpp"
 #include "relatorio/fonte_impressora.hpp"
 #include "relatorio/impressao_pagina.hpp"
 #include "relatorio/tabela_impressora.hpp"
@@ -73,9 +74,7 @@ struct CasoLinha {
     Bytes linha1;
 };
 
-void PrintTo(const CasoLinha& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 void montarPagina(Sistema& s, int largura, const std::vector<Celula>& celulas) {
     s.pagina.celulas.fill(CelulaPagina{});

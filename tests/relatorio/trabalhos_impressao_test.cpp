@@ -3,6 +3,7 @@
 // printer, F10 and a printer that fails.
 #include "ambiente_relatorio.hpp"
 
+#include "casos_nomeados.hpp"
 #include "relatorio/trabalhos_impressao.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/teclado.hpp"
@@ -326,9 +327,7 @@ struct CasoPartes {
     std::vector<std::string> titulos; // of the pages, in order
 };
 
-void PrintTo(const CasoPartes& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class PartesBalanceamento : public Trabalhos, public ::testing::WithParamInterface<CasoPartes> {};
 

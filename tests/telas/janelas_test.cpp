@@ -1,5 +1,6 @@
 // The window unit: definition, opening, closing, stacking, moving, and its error screen.
 #include "ambiente_telas.hpp"
+#include "casos_nomeados.hpp"
 
 #include <gtest/gtest.h>
 
@@ -225,9 +226,7 @@ struct CasoErro {
     const char* texto;
 };
 
-void PrintTo(const CasoErro& c, std::ostream* os) {
-    *os << c.nome;
-}
+using teste::PrintTo;
 
 class ErroJanela : public ::testing::TestWithParam<CasoErro> {};
 

@@ -43,7 +43,6 @@ public:
     // white on black, until modoTexto. Writes meanwhile are kept and shown afterwards.
     void mostrarImagem(const std::array<char32_t, celulasTela>& glifos);
     void modoTexto();
-    bool emImagem() const { return emImagem_; }
 
     // The terminal's contents are unknown (new terminal, a resize, something else drew):
     // the next desenhar clears it and sends every cell.

@@ -1,11 +1,11 @@
 // Main-menu option 4 driven through its screen: the parameters typed on screen 6 reach the
 // run, and the run behind the screen is the heuristic itself, draw for draw.
 #include "balanceamento/heuristica.hpp"
-#include "balanceamento/parametros_balanceamento.hpp"
 #include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/parametros_balanceamento.hpp"
 
 #include "balanceamento/linhas_teste.hpp"
 

@@ -1,12 +1,12 @@
 // The personnel figures the editors set, and the editors' tables as the user leaves them:
 // driven through the program's own screens over the headless platform.
-#include "balanceamento/editor_pessoal.hpp"
-#include "balanceamento/menu_resultados.hpp"
 #include "estado/sistema.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/janelas.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/editor_pessoal.hpp"
+#include "telas_balanceamento/menu_resultados.hpp"
 
 #include "balanceamento/linhas_teste.hpp"
 

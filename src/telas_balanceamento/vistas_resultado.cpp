@@ -1,13 +1,14 @@
-#include "balanceamento/vistas_resultado.hpp"
+#include "telas_balanceamento/vistas_resultado.hpp"
 
-#include "balanceamento/editor_pessoal.hpp"
-#include "balanceamento/resultado.hpp"
+#include "balanceamento/preenchimento_resultado.hpp"
 #include "cargos/arquivo_cargos.hpp"
 #include "estado/sistema.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/paginacao.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/balanceamento_sistema.hpp"
+#include "telas_balanceamento/editor_pessoal.hpp"
 
 #include <algorithm>
 
@@ -134,11 +135,31 @@ void escreverResumoPessoal(Sistema& s, int pagina) {
     }
 }
 
+// The results views' fields for the fillers shared with the printed report.
+class EscritorTela final : public EscritorCampos {
+public:
+    explicit EscritorTela(Sistema& s) : s_(s) {}
+    void escreverTexto(int campo, std::string_view texto) override {
+        escreverCampo(s_, campo, texto);
+    }
+    void escreverNumero(int campo, std::uint8_t valor) override { escreverCampo(s_, campo, valor); }
+    void escreverNumero(int campo, std::uint16_t valor) override {
+        escreverCampo(s_, campo, valor);
+    }
+    void escreverNumero(int campo, Real48 valor, int decimais) override {
+        escreverCampo(s_, campo, valor, decimais);
+    }
+    void limpar(int campo) override { limparCampo(s_, campo); }
+
+private:
+    Sistema& s_;
+};
+
 // The rows of a page of stations. `postoLembrado` is the station of the last row written,
 // carried from the page shown before.
 void escreverPostos(Sistema& s, int pagina, std::uint8_t& postoLembrado) {
-    const ResultadoBalanceamento& res = s.resultado;
     const int n = s.linha.numOperacoes;
+    EscritorTela e(s);
     for (int r = 1; r <= linhasPostos; ++r) {
         const int i = linhasPostos * (pagina - 1) + r;
         const int f = camposPosto * (r - 1) + 1;
@@ -146,45 +167,16 @@ void escreverPostos(Sistema& s, int pagina, std::uint8_t& postoLembrado) {
             limparDe(s, f, camposPosto * linhasPostos);
             return;
         }
-        const LinhaResultado& linha = res.linhas[i];
-        if (linha.posto != postoLembrado || i == 1) {
-            escreverCampo(s, f, linha.posto);
-            postoLembrado = linha.posto;
-        } else {
-            limparCampo(s, f);
-        }
-        escreverCampo(s, f + 1, linha.operacao);
-        escreverCampo(s, f + 2, linha.descricao.vista());
-        escreverCampo(s, f + 6, linha.referencia);
-        const bool ultimaDoPosto = i == n || res.linhas[i + 1].posto != linha.posto;
-        if (ultimaDoPosto) {
-            escreverCampo(s, f + 3, linha.codigoCargo);
-            escreverCampo(s, f + 4, linha.operadores);
-            escreverCampo(s, f + 5, linha.classe.vista());
-            escreverCampo(s, f + 7, linha.ociosidade, 3);
-            escreverCampo(s, f + 8, linha.aproveitamento, 2);
-            escreverCampo(s, f + 9, " %");
-        } else {
-            ConjuntoCampos c;
-            for (int k : {3, 4, 5, 7, 8, 9}) c.set(static_cast<std::size_t>(f + k));
-            limparCampos(s, c);
-        }
+        preencherLinhaPostos(e, f, s.resultado, i, n, postoLembrado);
     }
 }
 
 } // namespace
 
 void mostrarResumoBalanceamento(Sistema& s) {
-    const ParametrosBalanceamento& p = s.parametros;
-    const ResultadoBalanceamento& r = s.resultado;
     mostrarTela(s, telaResumo);
-    escreverCampo(s, 1, p.volumeProducao);
-    escreverCampo(s, 2, p.tempoDisponivel);
-    escreverCampo(s, 3, r.tempoCiclo, 3);
-    escreverCampo(s, 4, p.tentativas);
-    escreverCampo(s, 5, r.capacidade);
-    escreverCampo(s, 6, r.tempoGargalo, 3);
-    escreverCampo(s, 7, r.numeroPostos);
+    EscritorTela e(s);
+    preencherResumo(e, 1, s.parametros, s.resultado);
     aguardarEsc(s);
 }
 
@@ -224,17 +216,9 @@ void mostrarResumoPessoal(Sistema& s) {
 
 void mostrarTotaisPessoal(Sistema& s) {
     atualizarTotaisPessoal(s);
-    const TotaisPessoal& t = s.totaisPessoal;
     mostrarTela(s, telaTotais);
-    escreverCampo(s, 1, t.totalDireto);
-    escreverCampo(s, 2, t.pessoalIndireto);
-    escreverCampo(s, 3, t.pessoalNP);
-    escreverCampo(s, 4, t.pessoalFaltas);
-    escreverCampo(s, 5, t.totalPessoal);
-    escreverCampo(s, 6, t.producaoPorPessoaDireta, 3);
-    escreverCampo(s, 7, t.producaoPorPessoaIndireta, 3);
-    escreverCampo(s, 8, t.producaoPorPessoa, 3);
-    escreverCampo(s, 9, t.perdaBalanceamento, 3);
+    EscritorTela e(s);
+    preencherTotaisPessoal(e, s.totaisPessoal);
     aguardarEsc(s);
 }
 

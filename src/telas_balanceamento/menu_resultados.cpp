@@ -1,14 +1,14 @@
-#include "balanceamento/menu_resultados.hpp"
+#include "telas_balanceamento/menu_resultados.hpp"
 
-#include "balanceamento/editor_pessoal.hpp"
-#include "balanceamento/resultado.hpp"
-#include "balanceamento/vistas_resultado.hpp"
 #include "estado/sistema.hpp"
 #include "nucleo/mensagens.hpp"
 #include "telas/biblioteca_telas.hpp"
 #include "telas/campos.hpp"
 #include "telas/menus.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/balanceamento_sistema.hpp"
+#include "telas_balanceamento/editor_pessoal.hpp"
+#include "telas_balanceamento/vistas_resultado.hpp"
 
 namespace korventa {
 

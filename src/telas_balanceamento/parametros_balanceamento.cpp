@@ -1,8 +1,6 @@
-#include "balanceamento/parametros_balanceamento.hpp"
+#include "telas_balanceamento/parametros_balanceamento.hpp"
 
 #include "balanceamento/heuristica.hpp"
-#include "balanceamento/menu_resultados.hpp"
-#include "balanceamento/resultado.hpp"
 #include "estado/sistema.hpp"
 #include "linha/arquivo_linha.hpp"
 #include "nucleo/mensagens.hpp"
@@ -11,6 +9,8 @@
 #include "telas/campos.hpp"
 #include "telas/editor_campos.hpp"
 #include "telas/teclado.hpp"
+#include "telas_balanceamento/balanceamento_sistema.hpp"
+#include "telas_balanceamento/menu_resultados.hpp"
 
 #include <string>
 

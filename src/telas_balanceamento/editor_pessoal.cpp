@@ -1,4 +1,4 @@
-#include "balanceamento/editor_pessoal.hpp"
+#include "telas_balanceamento/editor_pessoal.hpp"
 
 #include "cargos/arquivo_cargos.hpp"
 #include "estado/sistema.hpp"
