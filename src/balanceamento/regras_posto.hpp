@@ -23,6 +23,11 @@ inline bool aceitaZona(const Operacao& o, std::uint8_t zona) {
     return o.zona == zona || o.zonaAlternativa == zona;
 }
 
+// Operations a and b (by number) are of one class.
+inline bool mesmaClasse(const LinhaMontagem& linha, int a, int b) {
+    return linha.operacoes[a].classe == linha.operacoes[b].classe;
+}
+
 // The operation is shared by several workers (its time is longer than the cycle).
 inline bool variosOperadores(const ExecucaoBalanceamento& execucao, int op) {
     return execucao.divisao[op].operadores > 1;

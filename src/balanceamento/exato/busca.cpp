@@ -118,6 +118,39 @@ Desfecho Busca::procurar(int alvo, std::uint64_t limiteNos, int desvios) {
     return buscar(Conjunto{}, 0);
 }
 
+// The full packing bounds of what is left, class by class, and where they leave no station
+// to spare, the patterns' bound, which costs more: more stations than are left.
+bool Busca::excedeEmpacotamento(const Conjunto& atribuidas, int restam) const {
+    int soma = 0;
+    std::array<int, maxOperacoes> porClasse{};
+    // A class's shares left, from the largest, and their dual functions summed.
+    std::array<std::int64_t, maxOperacoes> pesos{};
+    std::array<std::int64_t, maxFuncoesDuais> duais{};
+    auto pesosDa = [&](std::size_t c) {
+        int q = 0;
+        duais.fill(0);
+        for (const int i : porPeso_[c]) {
+            if (atribuidas.tem(i)) continue;
+            const Tarefa& t = t_[static_cast<std::size_t>(i)];
+            pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
+            for (std::size_t f = 0; f < maxFuncoesDuais; ++f) duais[f] += t.duais[f];
+        }
+        return q;
+    };
+    for (std::size_t c = 0; c < porClasse_.size(); ++c) {
+        const int q = pesosDa(c);
+        porClasse[c] =
+            std::max(restante_[c].pisoContado(),
+                     limiteEmpacotamentoOrdenado(pesos.data(), q, capacidadeLimite_, duais));
+        soma += porClasse[c];
+    }
+    for (std::size_t c = 0; padroes_ && soma == restam && c < porClasse_.size(); ++c) {
+        const int q = pesosDa(c);
+        soma += std::max(0, limitePadroes(pesos.data(), q, capacidadeLimite_) - porClasse[c]);
+    }
+    return soma > restam;
+}
+
 Desfecho Busca::buscar(const Conjunto& atribuidas, int k) {
     if (atribuidas == universo_) {
         solucao_ = caminho_;
@@ -133,40 +166,9 @@ Desfecho Busca::buscar(const Conjunto& atribuidas, int k) {
     if (nos_ >= limiteNos_) parar_ = true;
     if (parar_) return Desfecho::parou;
 
-    // The full packing bounds of what is left, class by class; where they leave no station
-    // to spare, the patterns' bound, which costs more, may show that one more is needed.
-    if (limiteSoma_ >= restam - 1) {
-        int soma = 0;
-        std::array<int, maxOperacoes> porClasse{};
-        // A class's shares left, from the largest, and their dual functions summed.
-        std::array<std::int64_t, maxOperacoes> pesos{};
-        std::array<std::int64_t, maxFuncoesDuais> duais{};
-        auto pesosDa = [&](std::size_t c) {
-            int q = 0;
-            duais.fill(0);
-            for (const int i : porPeso_[c]) {
-                if (atribuidas.tem(i)) continue;
-                const Tarefa& t = t_[static_cast<std::size_t>(i)];
-                pesos[static_cast<std::size_t>(q++)] = t.pesoLimitado;
-                for (std::size_t f = 0; f < maxFuncoesDuais; ++f) duais[f] += t.duais[f];
-            }
-            return q;
-        };
-        for (std::size_t c = 0; c < porClasse_.size(); ++c) {
-            const int q = pesosDa(c);
-            porClasse[c] =
-                std::max(restante_[c].pisoContado(),
-                         limiteEmpacotamentoOrdenado(pesos.data(), q, capacidadeLimite_, duais));
-            soma += porClasse[c];
-        }
-        for (std::size_t c = 0; padroes_ && soma == restam && c < porClasse_.size(); ++c) {
-            const int q = pesosDa(c);
-            soma += std::max(0, limitePadroes(pesos.data(), q, capacidadeLimite_) - porClasse[c]);
-        }
-        if (soma > restam) {
-            memoria_.gravar(atribuidas, restam);
-            return Desfecho::esgotou;
-        }
+    if (limiteSoma_ >= restam - 1 && excedeEmpacotamento(atribuidas, restam)) {
+        memoria_.gravar(atribuidas, restam);
+        return Desfecho::esgotou;
     }
     // The kinds of station what is left needs.
     if (comTipos_ && tipos_.calcular(universo_.menos(atribuidas).w) > restam) {

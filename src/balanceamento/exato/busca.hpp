@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -166,6 +167,21 @@ private:
                       int& passos, int maxPassos);
     bool ordemPorSubconjuntos(const Conjunto& s, std::uint8_t zona, std::vector<int>* ordem) const;
     int limiteClasse(const Restante& r) const;
+    bool excedeEmpacotamento(const Conjunto& atribuidas, int restam) const;
+    // The preparation, step by step: the operations in the search's order with their
+    // bounds (giving the number of classes), the classes' sets and the patterns' choice,
+    // the dominance between operations, and the kinds.
+    std::size_t prepararTarefas(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                                const CargasInteiras& cargas, const std::vector<int>& ordem,
+                                const std::vector<Conjunto>& pred, const std::vector<Conjunto>& suc,
+                                const std::vector<Conjunto>& fecho);
+    void prepararClasses(std::size_t numClasses);
+    void prepararDominancia(const std::vector<Conjunto>& fecho);
+    void prepararTipos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                       const CargasInteiras& cargas);
+    // The packing bound of an operation's share and those of a set, `peso` giving each.
+    int empacotar(std::int64_t proprio, const Conjunto& conjunto,
+                  const std::function<std::int64_t(int)>& peso) const;
     bool cabemJanelas(const Conjunto& atribuidas, int k, int restam, bool cabecas) const;
 
     int n_ = 0;
@@ -184,7 +200,7 @@ private:
     Conjunto universo_;
     Conjunto multiplas_;
     std::vector<Conjunto> porClasse_;
-    std::vector<std::vector<int>> porPeso_; // per class, its operations from the heaviest
+    Postos porPeso_; // per class, its operations from the heaviest
     std::array<Conjunto, 256> porZona_{}, porAlternativa_{};
 
     int alvo_ = 0;

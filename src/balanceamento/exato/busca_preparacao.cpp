@@ -3,6 +3,7 @@
 #include "balanceamento/exato/busca.hpp"
 
 #include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/regras_posto.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,46 +14,35 @@
 
 namespace korventa {
 
-Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
-             const CargasInteiras& cargas, bool reverso, Parada& monitor,
-             const AjustesBusca& ajustes)
-    : reverso_(reverso), monitor_(monitor), ajustes_(ajustes) {
-    n_ = linha.numOperacoes;
-    capacidade_ = cargas.capacidade;
-    folga_ = cargas.folga;
-    certo_ = cargas.capacidade - cargas.folga;
-    limiteBusca_ = cargas.capacidade + cargas.folga;
-    capacidadeLimite_ = cargas.capacidadeFolgada();
-    tempoCiclo_ = execucao.tempoCiclo;
-    // The packing bound of an operation's share and those of a set (by operation number
-    // less one in the line, or by search number, as `peso` takes them).
-    auto empacotar = [this](std::int64_t proprio, const Conjunto& conjunto, auto&& peso) {
-        std::array<std::int64_t, maxOperacoes> pesos{};
-        int q = 0;
-        pesos[static_cast<std::size_t>(q++)] = proprio;
-        paraCada(conjunto, [&](int i) { pesos[static_cast<std::size_t>(q++)] = peso(i); });
-        return limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
-    };
+namespace {
 
-    // The line's precedences, both ways, by operation number less one.
-    std::vector<Conjunto> pred(static_cast<std::size_t>(n_)), suc(static_cast<std::size_t>(n_));
-    for (int op = 1; op <= n_; ++op) {
+// The line's precedences, both ways, by operation number less one.
+struct Precedencias {
+    std::vector<Conjunto> pred, suc;
+};
+
+Precedencias precedenciasDaLinha(const LinhaMontagem& linha, int n) {
+    Precedencias r{std::vector<Conjunto>(static_cast<std::size_t>(n)),
+                   std::vector<Conjunto>(static_cast<std::size_t>(n))};
+    for (int op = 1; op <= n; ++op) {
         const Operacao& o = linha.operacoes[op];
         for (int k = 1; k <= std::min<int>(o.numPrecedencias, maxPrecedencias); ++k) {
             const int p = o.precedencias[k];
-            if (p < 1 || p > n_) continue;
-            pred[static_cast<std::size_t>(op - 1)].ligar(p - 1);
-            suc[static_cast<std::size_t>(p - 1)].ligar(op - 1);
+            if (p < 1 || p > n) continue;
+            r.pred[static_cast<std::size_t>(op - 1)].ligar(p - 1);
+            r.suc[static_cast<std::size_t>(p - 1)].ligar(op - 1);
         }
     }
-    const std::vector<Conjunto>& antes = reverso ? suc : pred;
-    const std::vector<Conjunto>& depois = reverso ? pred : suc;
+    return r;
+}
 
-    // Everything that must follow each operation, in the search's direction.
-    std::vector<Conjunto> fecho(static_cast<std::size_t>(n_));
-    std::vector<int> faltam(static_cast<std::size_t>(n_));
+// Everything that must follow each operation, in the search's direction.
+std::vector<Conjunto> fechoSeguintes(const std::vector<Conjunto>& antes,
+                                     const std::vector<Conjunto>& depois, int n) {
+    std::vector<Conjunto> fecho(static_cast<std::size_t>(n));
+    std::vector<int> faltam(static_cast<std::size_t>(n));
     std::vector<int> topo;
-    for (int i = 0; i < n_; ++i) {
+    for (int i = 0; i < n; ++i) {
         faltam[static_cast<std::size_t>(i)] = depois[static_cast<std::size_t>(i)].contar();
         if (faltam[static_cast<std::size_t>(i)] == 0) topo.push_back(i);
     }
@@ -65,10 +55,18 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (--faltam[static_cast<std::size_t>(p)] == 0) topo.push_back(p);
         });
     }
-    // The priority: the operation's share and those of all that must follow it, the larger
-    // first; the order is topological in the search's direction.
-    std::vector<std::int64_t> prioridade(static_cast<std::size_t>(n_));
-    for (int i = 0; i < n_; ++i) {
+    return fecho;
+}
+
+// The search's order (search number -> operation number less one): by priority, the
+// operation's share and those of all that must follow it, the larger first, topological in
+// the search's direction.
+std::vector<int> ordemDePrioridade(const std::vector<Conjunto>& antes,
+                                   const std::vector<Conjunto>& depois,
+                                   const std::vector<Conjunto>& fecho, const CargasInteiras& cargas,
+                                   int n) {
+    std::vector<std::int64_t> prioridade(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
         std::int64_t p = cargas.pesoLimitado(i + 1);
         paraCada(fecho[static_cast<std::size_t>(i)],
                  [&](int j) { p += cargas.pesoLimitado(j + 1); });
@@ -84,13 +82,13 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         return a < b;
     };
     std::vector<int> ordem; // search number -> operation number less one
-    std::vector<int> pendentes(static_cast<std::size_t>(n_));
-    for (int i = 0; i < n_; ++i)
+    std::vector<int> pendentes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
         pendentes[static_cast<std::size_t>(i)] = antes[static_cast<std::size_t>(i)].contar();
-    std::vector<bool> feita(static_cast<std::size_t>(n_), false);
-    for (int passo = 0; passo < n_; ++passo) {
+    std::vector<bool> feita(static_cast<std::size_t>(n), false);
+    for (int passo = 0; passo < n; ++passo) {
         int escolhida = -1;
-        for (int i = 0; i < n_; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (feita[static_cast<std::size_t>(i)] || pendentes[static_cast<std::size_t>(i)] != 0)
                 continue;
             if (escolhida < 0 || primeiro(i, escolhida)) escolhida = i;
@@ -101,7 +99,59 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         paraCada(depois[static_cast<std::size_t>(escolhida)],
                  [&](int j) { --pendentes[static_cast<std::size_t>(j)]; });
     }
+    return ordem;
+}
+
+} // namespace
+
+int Busca::empacotar(std::int64_t proprio, const Conjunto& conjunto,
+                     const std::function<std::int64_t(int)>& peso) const {
+    std::array<std::int64_t, maxOperacoes> pesos{};
+    int q = 0;
+    pesos[static_cast<std::size_t>(q++)] = proprio;
+    paraCada(conjunto, [&](int i) { pesos[static_cast<std::size_t>(q++)] = peso(i); });
+    return limiteEmpacotamento(pesos.data(), q, capacidadeLimite_);
+}
+
+Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+             const CargasInteiras& cargas, bool reverso, Parada& monitor,
+             const AjustesBusca& ajustes)
+    : reverso_(reverso), monitor_(monitor), ajustes_(ajustes) {
+    n_ = linha.numOperacoes;
+    capacidade_ = cargas.capacidade;
+    folga_ = cargas.folga;
+    certo_ = cargas.capacidade - cargas.folga;
+    limiteBusca_ = cargas.capacidade + cargas.folga;
+    capacidadeLimite_ = cargas.capacidadeFolgada();
+    tempoCiclo_ = execucao.tempoCiclo;
+    const Precedencias linhaPrec = precedenciasDaLinha(linha, n_);
+    const std::vector<Conjunto>& antes = reverso ? linhaPrec.suc : linhaPrec.pred;
+    const std::vector<Conjunto>& depois = reverso ? linhaPrec.pred : linhaPrec.suc;
+    const std::vector<Conjunto> fecho = fechoSeguintes(antes, depois, n_);
+    const std::vector<int> ordem = ordemDePrioridade(antes, depois, fecho, cargas, n_);
     n_ = static_cast<int>(ordem.size());
+    const std::size_t numClasses =
+        prepararTarefas(linha, execucao, cargas, ordem, linhaPrec.pred, linhaPrec.suc, fecho);
+    prepararClasses(numClasses);
+    prepararDominancia(fecho);
+    prepararTipos(linha, execucao, cargas);
+    listas_.resize(static_cast<std::size_t>(n_ + 1));
+    filhos_.resize(static_cast<std::size_t>(n_ + 1));
+    pedidos_.resize(static_cast<std::size_t>(n_ + 1));
+    for (auto& p : pedidos_) p = std::make_unique<Pedido>();
+    // Small lines need little memory; the largest take some 40 MB at most.
+    memoria_.iniciar(ajustes.bitsMemoriaInicial, ajustes.bitsMemoriaMaximo,
+                     ajustes.sondagemMemoria);
+}
+
+std::size_t Busca::prepararTarefas(const LinhaMontagem& linha,
+                                   const ExecucaoBalanceamento& execucao,
+                                   const CargasInteiras& cargas, const std::vector<int>& ordem,
+                                   const std::vector<Conjunto>& pred,
+                                   const std::vector<Conjunto>& suc,
+                                   const std::vector<Conjunto>& fecho) {
+    const std::vector<Conjunto>& antes = reverso_ ? suc : pred;
+    const std::vector<Conjunto>& depois = reverso_ ? pred : suc;
     std::vector<int> numeroBusca(static_cast<std::size_t>(linha.numOperacoes), -1);
     for (int b = 0; b < n_; ++b)
         numeroBusca[static_cast<std::size_t>(ordem[static_cast<std::size_t>(b)])] = b;
@@ -135,7 +185,7 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             t.duais[static_cast<std::size_t>(f - 1)] =
                 funcaoDual(t.pesoLimitado, f, capacidadeLimite_);
         t.carga = execucao.divisao[op].carga;
-        t.multipla = execucao.divisao[op].operadores > 1;
+        t.multipla = variosOperadores(execucao, op);
         t.zona = o.zona;
         t.alternativa = o.zonaAlternativa;
         t.segura = !impura[o.zona];
@@ -169,16 +219,18 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     for (Tarefa& t : t_)
         t.cabeca = empacotar(t.pesoLimitado, t.antes,
                              [&](int i) { return t_[static_cast<std::size_t>(i)].pesoLimitado; });
-    {
-        std::vector<std::int64_t> tamanhos;
-        for (const Tarefa& t : t_) tamanhos.push_back(t.pesoLimitado);
-        std::sort(tamanhos.begin(), tamanhos.end());
-        padroes_ = static_cast<std::size_t>(std::unique(tamanhos.begin(), tamanhos.end()) -
-                                            tamanhos.begin()) <= ajustes_.maxTamanhosPadroes &&
-                   capacidadeLimite_ <= maxCapacidadePadroes;
-    }
-    porClasse_.assign(classes.size(), Conjunto{});
-    porPeso_.assign(classes.size(), {});
+    return classes.size();
+}
+
+void Busca::prepararClasses(std::size_t numClasses) {
+    std::vector<std::int64_t> tamanhos;
+    for (const Tarefa& t : t_) tamanhos.push_back(t.pesoLimitado);
+    std::sort(tamanhos.begin(), tamanhos.end());
+    padroes_ = static_cast<std::size_t>(std::unique(tamanhos.begin(), tamanhos.end()) -
+                                        tamanhos.begin()) <= ajustes_.maxTamanhosPadroes &&
+               capacidadeLimite_ <= maxCapacidadePadroes;
+    porClasse_.assign(numClasses, Conjunto{});
+    porPeso_.assign(numClasses, {});
     for (int b = 0; b < n_; ++b) {
         const auto c = static_cast<std::size_t>(t_[static_cast<std::size_t>(b)].classe);
         porClasse_[c].ligar(b);
@@ -192,7 +244,9 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
     for (Tarefa& t : t_)
         t.dependentes = (porAlternativa_[t.zona] & porClasse_[static_cast<std::size_t>(t.classe)])
                             .menos(porZona_[t.zona]);
+}
 
+void Busca::prepararDominancia(const std::vector<Conjunto>& fecho) {
     // Jackson: i may take j's place in a load when they are alike for the station rules (a
     // pure zone, so that no station loses its first operation), i weighs at least as much
     // and everything that must follow j must follow i; among equals the earlier takes the
@@ -213,27 +267,22 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
             if (ti.peso == tj.peso) tj.dominantesIguais.ligar(i);
         }
     }
-    {
-        const std::vector<LimiteTipos::Operacao> daLinha =
-            tiposDasOperacoes(linha, execucao, cargas.peso.data());
-        std::vector<LimiteTipos::Operacao> ops(static_cast<std::size_t>(n_));
-        std::vector<LimiteTipos::Conjunto> anteriores(static_cast<std::size_t>(n_));
-        for (int b = 0; b < n_; ++b) {
-            const Tarefa& t = t_[static_cast<std::size_t>(b)];
-            ops[static_cast<std::size_t>(b)] = daLinha[static_cast<std::size_t>(t.numero - 1)];
-            ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
-            anteriores[static_cast<std::size_t>(b)] = t.pred.w;
-        }
-        tipos_.preparar(ops, anteriores, capacidadeLimite_, reverso_);
-        comTipos_ = tipos_.numTipos() > 1;
+}
+
+void Busca::prepararTipos(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
+                          const CargasInteiras& cargas) {
+    const std::vector<LimiteTipos::Operacao> daLinha =
+        tiposDasOperacoes(linha, execucao, cargas.peso.data());
+    std::vector<LimiteTipos::Operacao> ops(static_cast<std::size_t>(n_));
+    std::vector<LimiteTipos::Conjunto> anteriores(static_cast<std::size_t>(n_));
+    for (int b = 0; b < n_; ++b) {
+        const Tarefa& t = t_[static_cast<std::size_t>(b)];
+        ops[static_cast<std::size_t>(b)] = daLinha[static_cast<std::size_t>(t.numero - 1)];
+        ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
+        anteriores[static_cast<std::size_t>(b)] = t.pred.w;
     }
-    listas_.resize(static_cast<std::size_t>(n_ + 1));
-    filhos_.resize(static_cast<std::size_t>(n_ + 1));
-    pedidos_.resize(static_cast<std::size_t>(n_ + 1));
-    for (auto& p : pedidos_) p = std::make_unique<Pedido>();
-    // Small lines need little memory; the largest take some 40 MB at most.
-    memoria_.iniciar(ajustes.bitsMemoriaInicial, ajustes.bitsMemoriaMaximo,
-                     ajustes.sondagemMemoria);
+    tipos_.preparar(ops, anteriores, capacidadeLimite_, reverso_);
+    comTipos_ = tipos_.numTipos() > 1;
 }
 
 } // namespace korventa

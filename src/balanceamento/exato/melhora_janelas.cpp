@@ -59,7 +59,7 @@ MelhoraJanelas::Saida MelhoraJanelas::tentar(std::size_t inicio, int largura,
         return busca.interrompida() ? Saida::parou : Saida::nada;
     std::vector<PostoAchado> achados = busca.solucao();
     if (reverso) std::reverse(achados.begin(), achados.end());
-    std::vector<std::vector<int>> novos;
+    Postos novos;
     for (const PostoAchado& p : achados) {
         std::vector<int> ordem = busca.ordenar(p);
         for (int& op : ordem) op = ops[static_cast<std::size_t>(op - 1)];
@@ -87,7 +87,7 @@ bool MelhoraJanelas::ordenarPosto(std::vector<int>& ops) const {
     return korventa::ordenarPosto(linha_, execucao_, ops);
 }
 
-bool MelhoraJanelas::aceitar(std::vector<std::vector<int>> postos) {
+bool MelhoraJanelas::aceitar(Postos postos) {
     if (postos.size() >= postos_.size() || !ordenarPostos(linha_, execucao_, postos)) return false;
     postos_ = std::move(postos);
     registrar();
@@ -111,12 +111,10 @@ std::pair<std::size_t, std::size_t> MelhoraJanelas::faixa(const std::vector<std:
     return {de, ate};
 }
 
-std::size_t MelhoraJanelas::destino(const std::vector<std::vector<int>>& postos,
-                                    const std::vector<std::size_t>& estacao, std::size_t s,
-                                    std::size_t i, std::vector<int>& ordem, std::vector<int>& resto,
-                                    std::size_t evitar) const {
+std::size_t MelhoraJanelas::destino(const Postos& postos, const std::vector<std::size_t>& estacao,
+                                    std::size_t s, std::size_t i, std::vector<int>& ordem,
+                                    std::vector<int>& resto, std::size_t evitar) const {
     const int op = postos[s][i];
-    const Operacao& o = linha_.operacoes[op];
     const auto [de, ate] = faixa(estacao, op, postos.size());
     resto = postos[s];
     resto.erase(resto.begin() + static_cast<std::ptrdiff_t>(i));
@@ -124,9 +122,8 @@ std::size_t MelhoraJanelas::destino(const std::vector<std::vector<int>>& postos,
     std::size_t melhor = postos.size();
     Real48 melhorCarga;
     for (std::size_t t = de; t <= ate; ++t) {
-        if (t == s || t == evitar || !(linha_.operacoes[postos[t].front()].classe == o.classe))
-            continue;
-        std::vector<int> com = postos[t];
+        if (t == s || t == evitar || !mesmaClasse(linha_, postos[t].front(), op)) continue;
+        Posto com = postos[t];
         com.push_back(op);
         if (!ordenarPosto(com)) continue;
         const Real48 c = carga(com);
@@ -145,8 +142,7 @@ Real48 MelhoraJanelas::carga(const std::vector<int>& ops) const {
     return c;
 }
 
-std::vector<std::size_t>
-MelhoraJanelas::estacoes(const std::vector<std::vector<int>>& postos) const {
+std::vector<std::size_t> MelhoraJanelas::estacoes(const Postos& postos) const {
     std::vector<std::size_t> estacao(static_cast<std::size_t>(linha_.numOperacoes + 1), 0);
     for (std::size_t p = 0; p < postos.size(); ++p)
         for (const int op : postos[p]) estacao[static_cast<std::size_t>(op)] = p;
@@ -154,7 +150,7 @@ MelhoraJanelas::estacoes(const std::vector<std::vector<int>>& postos) const {
 }
 
 // Station s emptied, its operations moved one by one, as long as one of them can go.
-bool MelhoraJanelas::esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s) const {
+bool MelhoraJanelas::esvaziarPosto(Postos& postos, std::size_t s) const {
     std::vector<std::size_t> estacao = estacoes(postos);
     std::vector<int> ordem, resto;
     for (bool moveu = true; moveu && !postos[s].empty();) {
@@ -176,8 +172,8 @@ bool MelhoraJanelas::esvaziarPosto(std::vector<std::vector<int>>& postos, std::s
 
 // Operation i of station s into a station t of its class once one operation of t has gone
 // to a third station.
-bool MelhoraJanelas::ejetar(std::vector<std::vector<int>>& postos,
-                            std::vector<std::size_t>& estacao, std::size_t s, std::size_t i) const {
+bool MelhoraJanelas::ejetar(Postos& postos, std::vector<std::size_t>& estacao, std::size_t s,
+                            std::size_t i) const {
     const int op = postos[s][i];
     const auto [de, ate] = faixa(estacao, op, postos.size());
     std::vector<int> resto = postos[s];
@@ -185,8 +181,7 @@ bool MelhoraJanelas::ejetar(std::vector<std::vector<int>>& postos,
     if (!resto.empty() && !ordenarPosto(resto)) return false;
     std::vector<int> ordemX, restoT;
     for (std::size_t t = de; t <= ate; ++t) {
-        if (t == s || !(linha_.operacoes[postos[t].front()].classe == linha_.operacoes[op].classe))
-            continue;
+        if (t == s || !mesmaClasse(linha_, postos[t].front(), op)) continue;
         for (std::size_t j = 0; j < postos[t].size(); ++j) {
             const int x = postos[t][j];
             const std::size_t u = destino(postos, estacao, t, j, ordemX, restoT, s);
@@ -259,9 +254,7 @@ bool MelhoraJanelas::trocar() {
         for (std::size_t i = 0; i < postos_[s].size(); ++i) {
             const int a = postos_[s][i];
             for (std::size_t t = 0; t < postos_.size(); ++t) {
-                if (t == s ||
-                    !(linha_.operacoes[postos_[t].front()].classe == linha_.operacoes[a].classe))
-                    continue;
+                if (t == s || !mesmaClasse(linha_, postos_[t].front(), a)) continue;
                 for (std::size_t j = 0; j < postos_[t].size(); ++j) {
                     const int b = postos_[t][j];
                     const double d = peso(a) - peso(b);
@@ -308,7 +301,7 @@ bool MelhoraJanelas::esvaziar() {
                 parou_ = true;
                 break;
             }
-            std::vector<std::vector<int>> tentativa = postos_;
+            Postos tentativa = postos_;
             if (!esvaziarPosto(tentativa, s)) continue;
             tentativa.erase(tentativa.begin() + static_cast<std::ptrdiff_t>(s));
             postos_ = std::move(tentativa);

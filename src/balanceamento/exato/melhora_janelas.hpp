@@ -53,7 +53,7 @@ public:
     // Stations from elsewhere, each put into an order the rules allow, if every operation
     // is in one of them once, each after its predecessors, and they are fewer than the
     // best so far. True when they were taken.
-    bool aceitar(std::vector<std::vector<int>> postos);
+    bool aceitar(Postos postos);
     // The moves until none is left (or a bound on their number is reached), emptying
     // stations on the way. True when a station went.
     bool esvaziar();
@@ -65,21 +65,21 @@ private:
     // The operations of a station in an order the rules allow (the order given kept where
     // it can be), or false.
     bool ordenarPosto(std::vector<int>& ops) const;
-    bool esvaziarPosto(std::vector<std::vector<int>>& postos, std::size_t s) const;
+    bool esvaziarPosto(Postos& postos, std::size_t s) const;
     bool concentrar();
     bool trocar();
-    std::size_t destino(const std::vector<std::vector<int>>& postos,
-                        const std::vector<std::size_t>& estacao, std::size_t s, std::size_t i,
-                        std::vector<int>& ordem, std::vector<int>& resto,
+    std::size_t destino(const Postos& postos, const std::vector<std::size_t>& estacao,
+                        std::size_t s, std::size_t i, std::vector<int>& ordem,
+                        std::vector<int>& resto,
                         std::size_t evitar = std::numeric_limits<std::size_t>::max()) const;
     // The stations an operation may be in: from its latest predecessor's to its earliest
     // successor's.
     std::pair<std::size_t, std::size_t> faixa(const std::vector<std::size_t>& estacao, int op,
                                               std::size_t numPostos) const;
-    bool ejetar(std::vector<std::vector<int>>& postos, std::vector<std::size_t>& estacao,
-                std::size_t s, std::size_t i) const;
+    bool ejetar(Postos& postos, std::vector<std::size_t>& estacao, std::size_t s,
+                std::size_t i) const;
     Real48 carga(const std::vector<int>& ops) const;
-    std::vector<std::size_t> estacoes(const std::vector<std::vector<int>>& postos) const;
+    std::vector<std::size_t> estacoes(const Postos& postos) const;
     std::vector<std::size_t> porCarga() const;
     // The stations into the run's best sequence, if fewer than it has.
     void registrar() {
@@ -90,8 +90,8 @@ private:
     ExecucaoBalanceamento& execucao_;
     Parada& monitor_;
     const AjustesBusca& ajustes_;
-    std::vector<std::vector<int>> postos_;
-    std::vector<std::vector<int>> sucessores_; // by operation number
+    Postos postos_;
+    Postos sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
     std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
     std::array<int, maxOperacoes + 1> numeroNaJanela_{};
