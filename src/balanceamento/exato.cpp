@@ -25,9 +25,11 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto_bits.hpp"
-#include "balanceamento/limite_inferior.hpp"
-#include "balanceamento/limite_padroes.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_empacotamento.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/melhora_grupos.hpp"
 #include "balanceamento/postos_sat.hpp"
 
@@ -548,12 +550,12 @@ Busca::Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
         const std::vector<LimiteTipos::Operacao> daLinha =
             tiposDasOperacoes(linha, execucao, cargas.peso.data());
         std::vector<LimiteTipos::Operacao> ops(static_cast<std::size_t>(n_));
-        std::vector<LimiteTipos::Conjunto> anteriores(static_cast<std::size_t>(n_));
+        std::vector<Conjunto> anteriores(static_cast<std::size_t>(n_));
         for (int b = 0; b < n_; ++b) {
             const Tarefa& t = t_[static_cast<std::size_t>(b)];
             ops[static_cast<std::size_t>(b)] = daLinha[static_cast<std::size_t>(t.numero - 1)];
             ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
-            anteriores[static_cast<std::size_t>(b)] = t.pred.w;
+            anteriores[static_cast<std::size_t>(b)] = Conjunto{t.pred.w};
         }
         tipos_.preparar(ops, anteriores, capacidadeLimite_, reverso_);
         comTipos_ = tipos_.numTipos() > 1;
@@ -724,7 +726,7 @@ Desfecho Busca::buscar(const Conj& atribuidas, int k) {
         }
     }
     // The kinds of station what is left needs.
-    if (comTipos_ && tipos_.calcular(universo_.menos(atribuidas).w) > restam) {
+    if (comTipos_ && tipos_.calcular(Conjunto{universo_.menos(atribuidas).w}) > restam) {
         memoria_.gravar(atribuidas, restam);
         return Desfecho::esgotou;
     }
@@ -1697,15 +1699,21 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
             blocoAlvo.postos, true);
     };
     auto aprofundar = [&](std::uint64_t orcamento) {
-        bool parado = false;
+        // Once stopped, stays stopped.
+        struct Parado final : Parada {
+            explicit Parado(Parada& m) : monitor(m) {}
+            bool parar() override {
+                parado = parado || monitor.parar();
+                return parado;
+            }
+            Parada& monitor;
+            bool parado = false;
+        } parado(monitor);
         const std::uint64_t passos =
             std::min(orcamento, std::numeric_limits<std::uint64_t>::max() / passosPorNo) *
             passosPorNo;
-        const int limite = grupos->calcular(passos, [&] {
-            parado = parado || monitor.parar();
-            return parado;
-        });
-        if (parado) parou = true;
+        const int limite = grupos->calcular(passos, &parado);
+        if (parado.parado) parou = true;
         // What each group needs in any assignment bounds what is left of it at every node.
         for (auto& b : buscas) b->definirMinimos(tiposDoLimite, *grupos);
         if (limite > r.limiteInferior) {
