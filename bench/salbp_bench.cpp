@@ -34,7 +34,7 @@
 #include "../tests/balanceamento/heuristica_referencia.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
-#include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limites/limite_inferior.hpp"
 #include "importar/importacao.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"

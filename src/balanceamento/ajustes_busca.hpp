@@ -82,7 +82,8 @@ struct AjustesBusca {
     // so many steps in all.
     int maxBlocoLimite = 40;
     std::uint64_t passosGruposLimite = 200000;
-    // A group's search remembers up to so many states not finished, then forgets them all.
+    // The groups' searches of a bound remember, all together, as many states not finished
+    // as so many take in memory (some hundred megabytes), then forget.
     std::size_t maxFalhasGrupo = std::size_t{1} << 21;
     // Iterations of the patterns' bound's column generation.
     int iteracoesPadroes = 400;

@@ -1,7 +1,7 @@
 #include "balanceamento/melhora_grupos.hpp"
 
-#include "balanceamento/conjunto_bits.hpp"
-#include "balanceamento/limite_grupos.hpp"
+#include "balanceamento/conjunto.hpp"
+#include "balanceamento/limites/busca_grupo.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -10,11 +10,6 @@
 namespace korventa {
 
 namespace {
-
-using Conjunto = LimiteTipos::Conjunto;
-using bits::ligar;
-using bits::paraCada;
-using bits::tem;
 
 // The largest group placed anew (any: the budget bounds the search), and the steps its
 // search may take.
@@ -61,7 +56,7 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                 if (tipos.grupo(i) == g) {
                     numero[static_cast<std::size_t>(i)] = static_cast<int>(membros.size());
                     membros.push_back(i);
-                    ligar(grupo, i);
+                    grupo.ligar(i);
                 }
             if (membros.size() > static_cast<std::size_t>(maxOperacoesGrupo)) continue;
 
@@ -82,7 +77,7 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                 const Conjunto& antes = tipos.antes(i);
                 paraCada(antes, [&](int a) {
                     if (a >= n) return;
-                    if (!tem(grupo, a)) {
+                    if (!grupo.tem(a)) {
                         const int s = posto[static_cast<std::size_t>(a)];
                         if (s < 0)
                             completo = false;
@@ -92,16 +87,12 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                         return;
                     }
                     const int x = numero[static_cast<std::size_t>(a)];
-                    ligar(d.antes, x);
+                    d.antes.ligar(x);
                     const Conjunto& depois = tipos.depois(a);
-                    for (std::size_t w = 0; w < 4; ++w)
-                        if ((depois[w] & antes[w] & ~grupo[w]) != 0) {
-                            ligar(d.estritas, x);
-                            break;
-                        }
+                    if (!(depois & antes).dentro(grupo)) d.estritas.ligar(x);
                 });
                 paraCada(tipos.depois(i), [&](int b) {
-                    if (b >= n || tem(grupo, b)) return;
+                    if (b >= n || grupo.tem(b)) return;
                     const int s = posto[static_cast<std::size_t>(b)];
                     if (s < 0)
                         completo = false;
@@ -128,13 +119,13 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                     const BuscaGrupo::Posto& p = solucao[k];
                     int primeira = -1;
                     for (std::size_t j = 0; j < membros.size() && primeira < 0; ++j) {
-                        if (!tem(p.operacoes, static_cast<int>(j)) ||
+                        if (!p.operacoes.tem(static_cast<int>(j)) ||
                             tipos.operacao(membros[j]).tipo1 != p.tipo)
                             continue;
                         bool livre = true;
                         paraCada(tipos.antes(membros[j]), [&](int a) {
-                            if (a < n && tem(grupo, a) &&
-                                tem(p.operacoes, numero[static_cast<std::size_t>(a)]))
+                            if (a < n && grupo.tem(a) &&
+                                p.operacoes.tem(numero[static_cast<std::size_t>(a)]))
                                 livre = false;
                         });
                         if (livre) primeira = static_cast<int>(j);
@@ -143,8 +134,7 @@ bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
                     if (primeira >= 0)
                         ordem.push_back(membros[static_cast<std::size_t>(primeira)] + 1);
                     for (std::size_t j = 0; j < membros.size(); ++j)
-                        if (static_cast<int>(j) != primeira &&
-                            tem(p.operacoes, static_cast<int>(j)))
+                        if (static_cast<int>(j) != primeira && p.operacoes.tem(static_cast<int>(j)))
                             ordem.push_back(membros[j] + 1);
                     novos.push_back(std::move(ordem));
                 }

@@ -9,7 +9,7 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 
 #include <vector>
 

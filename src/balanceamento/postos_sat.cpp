@@ -1,7 +1,7 @@
 #include "balanceamento/postos_sat.hpp"
 
 #include "balanceamento/conjunto_bits.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 
 #include <cadical.hpp>
 
@@ -183,9 +183,9 @@ ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalance
     r.postosAte.assign(static_cast<std::size_t>(n + 1), 0);
     r.postosDesde.assign(static_cast<std::size_t>(n + 1), 0);
     for (int i = 0; i < n; ++i) {
-        LimiteTipos::Conjunto ate = tipos.antes(i), desde = tipos.depois(i);
-        bits::ligar(ate, i);
-        bits::ligar(desde, i);
+        Conjunto ate = tipos.antes(i), desde = tipos.depois(i);
+        ate.ligar(i);
+        desde.ligar(i);
         r.postosAte[static_cast<std::size_t>(i + 1)] = tipos.calcular(ate, true);
         r.postosDesde[static_cast<std::size_t>(i + 1)] = tipos.calcular(desde, true);
     }
@@ -194,7 +194,7 @@ ProblemaPostos problemaDaLinha(const LinhaMontagem& linha, const ExecucaoBalance
 
 } // namespace
 
-ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conjunto& bloco,
+ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const Conjunto& bloco,
                                const CargasInteiras& cargas) {
     ProblemaPostos r;
     const std::vector<LimiteTipos::Membro> membros = tipos.membros(bloco);
@@ -207,9 +207,9 @@ ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conj
         const LimiteTipos::Membro& m = membros[j];
         r.tipos.push_back(tipos.operacao(m.op));
         r.cargas.peso[j + 1] = cargas.peso[static_cast<std::size_t>(m.op + 1)];
-        bits::paraCada(m.antes, [&](int x) {
+        paraCada(m.antes, [&](int x) {
             r.pred[j + 1].push_back(
-                {x + 1, bits::tem(m.estritas, x) ||
+                {x + 1, m.estritas.tem(x) ||
                             tipos.operacao(membros[static_cast<std::size_t>(x)].op).classe !=
                                 tipos.operacao(m.op).classe});
         });

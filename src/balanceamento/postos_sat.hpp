@@ -27,7 +27,8 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
@@ -59,7 +60,7 @@ struct ProblemaPostos {
 // The operations of a block of the line (limite_tipos) alone, with the run's shares: the
 // stations of any assignment of the line that hold them are an assignment of the block, so
 // that "impossible" for so many stations, rounded down, proves that the line has more.
-ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const LimiteTipos::Conjunto& bloco,
+ProblemaPostos problemaDoBloco(const LimiteTipos& tipos, const Conjunto& bloco,
                                const CargasInteiras& cargas);
 
 class PostosSat {

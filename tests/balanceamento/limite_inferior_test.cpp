@@ -2,12 +2,14 @@
 // line's bound by work, classes, precedences and kinds of station on lines made for them,
 // and the groups' own stations, searched and proven by the solver, never above the fewest
 // a brute force over all assignments finds.
-#include "balanceamento/conjunto_bits.hpp"
+#include "balanceamento/conjunto.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
-#include "balanceamento/limite_inferior.hpp"
-#include "balanceamento/limite_padroes.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_empacotamento.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
@@ -25,6 +27,12 @@
 
 namespace korventa {
 namespace {
+
+// Asks every search to stop at once.
+class SempreParado final : public Parada {
+public:
+    bool parar() override { return true; }
+};
 
 using teste::PrintTo;
 
@@ -308,16 +316,16 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             const auto e = executarComCargas(g, cargas);
             if (!e) continue;
             const int n = g.linha.numOperacoes;
-            LimiteTipos::Conjunto todas{};
+            Conjunto todas{};
             std::vector<std::int64_t> pesos(static_cast<std::size_t>(n + 1));
             for (int op = 1; op <= n; ++op) {
-                bits::ligar(todas, op - 1);
+                todas.ligar(op - 1);
                 pesos[static_cast<std::size_t>(op)] = cargas.pesoLimitado(op);
             }
             LimiteTipos tipos;
             tipos.prepararDaLinha(g.linha, *e, pesos.data(), cargas.capacidadeFolgada());
             const int semBusca = tipos.calcular(todas, true);
-            const int comBusca = tipos.calcularComGrupos(1000000);
+            const int comBusca = calcularComGrupos(tipos, 1000000);
             const int minimo = teste::ForcaBruta(g.linha, *e).minimo();
             EXPECT_GE(comBusca, semBusca);
             EXPECT_LE(comBusca, minimo);
@@ -349,7 +357,8 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             }
             // Stopped at once, it keeps to what it has proven.
             LimiteGrupos parado(tipos, 64);
-            const int v = parado.calcular(1000000, [] { return true; });
+            SempreParado jaParou;
+            const int v = parado.calcular(1000000, &jaParou);
             EXPECT_GE(v, semBusca);
             EXPECT_LE(v, minimo);
         }
@@ -413,6 +422,59 @@ TEST(LimiteTiposGrupos, BlocosSozinhosPeloResolvedor) {
     }
     EXPECT_GT(blocos, 0);
     EXPECT_GT(alemDaBusca, 0);
+}
+
+// The groups' searches within a memory budget shared by their blocks: whatever the budget,
+// even none, their memos together stay within it, and what they prove stays sound (never
+// below the bound without them, never above the fewest stations, or the heuristic's on
+// longer lines); with room for every state, they prove what the default budget proves.
+TEST(LimiteTiposGrupos, MemosDentroDoOrcamento) {
+    struct Caso {
+        const char* nome;
+        teste::PerfilLinha perfil;
+        int casos;
+        bool forcaBruta;
+    };
+    teste::PerfilLinha pequeno = perfilPequeno({"D", "E"}, 3, 0.8, 0.1, 0.3, true);
+    pequeno.fracaoCiclo = 0.6;
+    const std::vector<Caso> perfis = {
+        {"pequenas", pequeno, 40, true},
+        {"misturadas", teste::perfilTresClasses(30, 60, 0.3, 0.05, 0.06, 0.3), 6, false}};
+    for (const Caso& c : perfis) {
+        std::mt19937 rng(95);
+        int esquecidos = 0;
+        for (int caso = 0; caso < c.casos; ++caso) {
+            teste::LinhaGerada g = teste::gerarLinha(rng, c.perfil, 1);
+            SCOPED_TRACE(std::string(c.nome) + " case " + std::to_string(caso));
+            CargasInteiras cargas;
+            const auto e = executarComCargas(g, cargas);
+            if (!e) continue;
+            LimiteTipos tipos;
+            tipos.prepararDaLinha(g.linha, *e, cargas);
+            Conjunto todas{};
+            for (int i = 0; i < tipos.numOperacoes(); ++i) todas.ligar(i);
+            const int semBusca = tipos.calcular(todas, true);
+            const int maximo =
+                c.forcaBruta ? teste::ForcaBruta(g.linha, *e).minimo() : e->numeroPostos;
+            constexpr std::uint64_t passos = std::uint64_t{1} << 16;
+            LimiteGrupos folgado(tipos, 40, BuscaGrupo::memoriaDe(std::size_t{1} << 30));
+            EXPECT_EQ(folgado.calcular(passos), calcularComGrupos(tipos, passos));
+            for (const std::size_t estados : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
+                const std::size_t orcamento = BuscaGrupo::memoriaDe(estados);
+                LimiteGrupos grupos(tipos, 40, orcamento);
+                for (std::uint64_t p = 64; p <= passos; p *= 16) {
+                    const int v = grupos.calcular(p);
+                    EXPECT_LE(grupos.memoriaUsada(), orcamento) << estados << " " << p;
+                    EXPECT_GE(v, semBusca) << estados;
+                    EXPECT_LE(v, maximo) << estados;
+                }
+                esquecidos += folgado.memoriaUsada() > orcamento ? 1 : 0;
+            }
+        }
+        if (!c.forcaBruta) {
+            EXPECT_GT(esquecidos, 0) << c.nome; // budgets too small for every state
+        }
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@
 // JSON, the chart or the spreadsheet could not be written.
 #include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
-#include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limites/limite_inferior.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"

@@ -8,7 +8,8 @@
 #include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/trabalhador.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/parada.hpp"
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
 #include "balanceamento/exato/quadro.hpp"
-#include "balanceamento/limite_inferior.hpp"
+#include "balanceamento/limites/limite_inferior.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -97,7 +97,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     if (!aceitaLinha(linha, execucao, cargas)) return r;
     const int n = linha.numOperacoes;
     r.postos = execucao.numeroPostos;
-    r.limiteInferior = n == 0 ? 1 : calcularLimiteInferior(linha, execucao, cargas).valor;
+    r.limiteInferior = n == 0 ? 1 : calcularLimiteInferior(linha, execucao, cargas, ajustes).valor;
     r.estado = EstadoExato::provado;
     if (r.postos <= r.limiteInferior) {
         r.limiteInferior = r.postos;

@@ -1,6 +1,6 @@
 #include "balanceamento/exato/busca.hpp"
 
-#include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +171,7 @@ Desfecho Busca::buscar(const Conjunto& atribuidas, int k) {
         return Desfecho::esgotou;
     }
     // The kinds of station what is left needs.
-    if (comTipos_ && tipos_.calcular(universo_.menos(atribuidas).w) > restam) {
+    if (comTipos_ && tipos_.calcular(universo_.menos(atribuidas)) > restam) {
         memoria_.gravar(atribuidas, restam);
         return Desfecho::esgotou;
     }

@@ -1,7 +1,7 @@
 // A station's operations in an order whose Real48 sum fits the cycle.
 #include "balanceamento/exato/busca.hpp"
 
-#include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
 
 #include <algorithm>
 #include <array>

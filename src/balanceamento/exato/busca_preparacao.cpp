@@ -2,7 +2,7 @@
 // zones, dominance and kinds.
 #include "balanceamento/exato/busca.hpp"
 
-#include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
 #include "balanceamento/regras_posto.hpp"
 
 #include <algorithm>
@@ -274,12 +274,12 @@ void Busca::prepararTipos(const LinhaMontagem& linha, const ExecucaoBalanceament
     const std::vector<LimiteTipos::Operacao> daLinha =
         tiposDasOperacoes(linha, execucao, cargas.peso.data());
     std::vector<LimiteTipos::Operacao> ops(static_cast<std::size_t>(n_));
-    std::vector<LimiteTipos::Conjunto> anteriores(static_cast<std::size_t>(n_));
+    std::vector<Conjunto> anteriores(static_cast<std::size_t>(n_));
     for (int b = 0; b < n_; ++b) {
         const Tarefa& t = t_[static_cast<std::size_t>(b)];
         ops[static_cast<std::size_t>(b)] = daLinha[static_cast<std::size_t>(t.numero - 1)];
         ops[static_cast<std::size_t>(b)].peso = t.pesoLimitado;
-        anteriores[static_cast<std::size_t>(b)] = t.pred.w;
+        anteriores[static_cast<std::size_t>(b)] = t.pred;
     }
     tipos_.preparar(ops, anteriores, capacidadeLimite_, reverso_);
     comTipos_ = tipos_.numTipos() > 1;

@@ -2,7 +2,8 @@
 
 #include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/parada.hpp"
 #include "balanceamento/postos.hpp"
 #include "balanceamento/registros.hpp"

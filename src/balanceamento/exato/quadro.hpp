@@ -6,7 +6,8 @@
 // own says so with avisar(), which wakes the coordinator's esperar().
 #pragma once
 
-#include "balanceamento/limite_tipos.hpp"
+#include "balanceamento/limites/limite_grupos.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/parada.hpp"
 #include "balanceamento/postos.hpp"
 #include "balanceamento/registros.hpp"

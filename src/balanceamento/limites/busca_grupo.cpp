@@ -1,40 +1,63 @@
-#include "balanceamento/limite_grupos.hpp"
+#include "balanceamento/limites/busca_grupo.hpp"
 
 #include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/limites/limite_tipos.hpp"
 
 #include <algorithm>
-#include <bit>
 
 namespace korventa {
 
-namespace {
-
-using Conjunto = BuscaGrupo::Conjunto;
-using bits::dentro;
-using bits::disjuntos;
-using bits::ligar;
-using bits::paraCada;
-using bits::tem;
-using bits::uniao;
-
-// The assignments remembered at most, some hundred megabytes: beyond them the memory
-// starts afresh.
-constexpr std::size_t maxFalhas = std::size_t{1} << 21;
-
-} // namespace
-
-std::size_t BuscaGrupo::Hash::operator()(const Chave& c) const {
-    std::uint64_t h = 0x9e3779b97f4a7c15u ^ static_cast<std::uint64_t>(c.lacuna);
-    for (const std::uint64_t w : c.atribuidas) h = (h ^ w) * 0xff51afd7ed558ccdu;
-    return static_cast<std::size_t>(h ^ (h >> 32));
+void MemoriaGrupos::esquecerTodas() {
+    for (BuscaGrupo* b : buscas_) b->esquecer();
 }
 
-BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
+std::size_t BuscaGrupo::Hash::operator()(const Chave& c) const {
+    return HashConjunto{}(c.atribuidas) ^
+           (static_cast<std::size_t>(c.lacuna) * std::size_t{0x9E3779B97F4A7C15u});
+}
+
+BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade,
+                       std::size_t memoria)
     : n_(static_cast<int>(std::min<std::size_t>(operacoes.size(), 256))),
-      capacidade_(std::max<std::int64_t>(capacidade, 1)), ops_(std::move(operacoes)) {
+      capacidade_(std::max<std::int64_t>(capacidade, 1)), ops_(std::move(operacoes)),
+      propria_(std::make_unique<MemoriaGrupos>(memoria)), memoria_(propria_.get()) {
+    preparar();
+}
+
+BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade,
+                       MemoriaGrupos& memoria)
+    : n_(static_cast<int>(std::min<std::size_t>(operacoes.size(), 256))),
+      capacidade_(std::max<std::int64_t>(capacidade, 1)), ops_(std::move(operacoes)),
+      memoria_(&memoria) {
+    preparar();
+}
+
+BuscaGrupo::~BuscaGrupo() {
+    esquecer();
+    std::erase(memoria_->buscas_, this);
+}
+
+void BuscaGrupo::esquecer() {
+    memoria_->usada_ -= memoriaUsada();
+    std::unordered_map<Chave, int, Hash>().swap(falhas_);
+}
+
+void BuscaGrupo::lembrar(const Chave& chave, int restam) {
+    if (!memoria_->cabe(bytesPorEstado)) esquecer();
+    if (!memoria_->cabe(bytesPorEstado)) memoria_->esquecerTodas();
+    if (!memoria_->cabe(bytesPorEstado)) return; // no room for one
+    const auto [lembrada, nova] = falhas_.try_emplace(chave, restam);
+    if (nova)
+        memoria_->usada_ += bytesPorEstado;
+    else
+        lembrada->second = std::max(lembrada->second, restam);
+}
+
+void BuscaGrupo::preparar() {
+    memoria_->buscas_.push_back(this);
     ops_.resize(static_cast<std::size_t>(n_));
     for (int i = 0; i < n_; ++i) {
-        ligar(todas_, i);
+        todas_.ligar(i);
         for (const int t :
              {ops_[static_cast<std::size_t>(i)].tipo1, ops_[static_cast<std::size_t>(i)].tipo2})
             if (std::find(tipos_.begin(), tipos_.end(), t) == tipos_.end()) tipos_.push_back(t);
@@ -87,21 +110,21 @@ BuscaGrupo::BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade)
     std::vector<Conjunto> depois(static_cast<std::size_t>(n_));
     for (int i = 0; i < n_; ++i)
         paraCada(ops_[static_cast<std::size_t>(i)].antes, [&](int j) {
-            if (j < n_) ligar(depois[static_cast<std::size_t>(j)], i);
+            if (j < n_) depois[static_cast<std::size_t>(j)].ligar(i);
         });
     separadas_.assign(static_cast<std::size_t>(n_), Conjunto{});
     for (int i = 0; i < n_; ++i) {
         const Operacao& y = ops_[static_cast<std::size_t>(i)];
         Conjunto outras{}; // before i, of another class
         paraCada(y.antes, [&](int j) {
-            if (j < n_ && classe(j) != classe(i)) ligar(outras, j);
+            if (j < n_ && classe(j) != classe(i)) outras.ligar(j);
         });
         paraCada(y.antes, [&](int j) {
             if (j >= n_) return;
             const Operacao& x = ops_[static_cast<std::size_t>(j)];
             if (!tipoEmComum(x, y) || (x.multipla && y.multipla) || x.peso + y.peso > capacidade_ ||
-                tem(y.estritas, j) || !disjuntos(depois[static_cast<std::size_t>(j)], outras))
-                ligar(separadas_[static_cast<std::size_t>(i)], j);
+                y.estritas.tem(j) || depois[static_cast<std::size_t>(j)].cruza(outras))
+                separadas_[static_cast<std::size_t>(i)].ligar(j);
         });
     }
     classe_.resize(static_cast<std::size_t>(n_));
@@ -115,14 +138,14 @@ int BuscaGrupo::cadeia(const Conjunto& atribuidas) const {
     std::array<int, 256> maiorNaClasse{};
     int maior = 0;
     for (int i = 0; i < n_; ++i) {
-        if (tem(atribuidas, i)) continue;
+        if (atribuidas.tem(i)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
         const Conjunto& sep = separadas_[static_cast<std::size_t>(i)];
         const int c = classe_[static_cast<std::size_t>(i)];
         int hi = 1, ci = 1;
         paraCada(o.antes, [&](int j) {
-            if (j >= n_ || tem(atribuidas, j)) return;
-            const int passo = tem(sep, j) ? 1 : 0;
+            if (j >= n_ || atribuidas.tem(j)) return;
+            const int passo = sep.tem(j) ? 1 : 0;
             hi = std::max(hi, todas[static_cast<std::size_t>(j)] + passo);
             if (classe_[static_cast<std::size_t>(j)] == c)
                 ci = std::max(ci, naClasse[static_cast<std::size_t>(j)] + passo);
@@ -173,7 +196,7 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
     std::fill(pesoClasse_.begin(), pesoClasse_.end(), 0);
     std::fill(multiplasClasse_.begin(), multiplasClasse_.end(), 0);
     for (int i = 0; i < n_; ++i) {
-        if (tem(atribuidas, i)) continue;
+        if (atribuidas.tem(i)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
         if (o.ultimaLacuna < lacuna) return false;
         const std::int64_t peso = std::min(o.peso, capacidade_);
@@ -206,9 +229,7 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
         if (carregar(atribuidas, restam, tipo, carga, 0)) return true;
         if (esgotado_) return false;
     }
-    if (falhas_.size() >= maxFalhas) falhas_.clear();
-    int& r = falhas_[chave];
-    r = std::max(r, restam);
+    lembrar(chave, restam);
     return false;
 }
 
@@ -217,24 +238,24 @@ bool BuscaGrupo::cabe(const Conjunto& atribuidas, int restam, int lacuna) {
 // without moving the station to a later gap (an assignment of fewer stations, if any, has
 // one made of such loads), and only with a first operation of the kind.
 bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Carga& carga, int de) {
-    if (++passos_ > limite_ || ((passos_ & 0xfff) == 0 && parar_ && parar_())) {
+    if (++passos_ > limite_ || ((passos_ & 0xfff) == 0 && parada_ != nullptr && parada_->parar())) {
         esgotado_ = true;
         return false;
     }
-    const Conjunto feitas = uniao(atribuidas, carga.s);
-    const bool vazia = carga.s == Conjunto{};
+    const Conjunto feitas = atribuidas | carga.s;
+    const bool vazia = carga.s.vazio();
     auto cabeNaCarga = [&](int i, int lacuna) {
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
-        return !tem(feitas, i) && (o.tipo1 == tipo || o.tipo2 == tipo) &&
+        return !feitas.tem(i) && (o.tipo1 == tipo || o.tipo2 == tipo) &&
                (vazia || carga.peso + o.peso <= capacidade_) && !(carga.multipla && o.multipla) &&
                std::max(lacuna, o.primeiraLacuna) <= std::min(carga.prazo, o.ultimaLacuna) &&
-               dentro(o.estritas, atribuidas) && dentro(o.antes, feitas);
+               o.estritas.dentro(atribuidas) && o.antes.dentro(feitas);
     };
     for (int i = de; i < n_; ++i) {
         if (!cabeNaCarga(i, carga.lacuna)) continue;
         const Operacao& o = ops_[static_cast<std::size_t>(i)];
         const Carga antes = carga;
-        ligar(carga.s, i);
+        carga.s.ligar(i);
         carga.peso += o.peso;
         carga.multipla = carga.multipla || o.multipla;
         carga.lacuna = std::max(carga.lacuna, o.primeiraLacuna);
@@ -252,8 +273,8 @@ bool BuscaGrupo::carregar(const Conjunto& atribuidas, int restam, int tipo, Carg
             return false;
     bool primeira = false;
     for (int i = 0; i < n_ && !primeira; ++i)
-        primeira = tem(carga.s, i) && ops_[static_cast<std::size_t>(i)].tipo1 == tipo &&
-                   disjuntos(ops_[static_cast<std::size_t>(i)].antes, carga.s);
+        primeira = carga.s.tem(i) && ops_[static_cast<std::size_t>(i)].tipo1 == tipo &&
+                   !ops_[static_cast<std::size_t>(i)].antes.cruza(carga.s);
     if (!primeira) return false;
     caminho_.push_back({carga.s, tipo, carga.lacuna});
     const bool achou = cabe(feitas, restam - 1, carga.lacuna);

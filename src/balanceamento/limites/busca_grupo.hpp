@@ -1,6 +1,6 @@
 // The fewest stations of one group of kinds, searched.
 //
-// The stations of a group of kinds (see limite_tipos) hold only the group's operations,
+// The stations of a group of kinds (see LimiteTipos) hold only the group's operations,
 // and no other station holds them; so the fewest stations each group needs on its own,
 // summed, bound the line. On its own, a group's operations keep from the line only how
 // they follow one another: an operation after another of the group is in the same station
@@ -16,27 +16,55 @@
 // stations found are stations of the line.
 #pragma once
 
-#include "balanceamento/conjunto_bits.hpp"
+#include "balanceamento/ajustes_busca.hpp"
+#include "balanceamento/conjunto.hpp"
+#include "balanceamento/parada.hpp"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korventa {
 
-// Whether two operations (anything with the kinds tipo1 and tipo2) may take a kind of
-// station in common.
-template <typename A, typename B> bool tipoEmComum(const A& x, const B& y) {
-    return x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 || x.tipo2 == y.tipo2;
-}
+class BuscaGrupo;
+
+// The bytes that the memos of several group searches share: a search with no room for one
+// more state forgets its own, then, if that is not room enough, every search's. Outlives
+// the searches that share it.
+class MemoriaGrupos {
+public:
+    explicit MemoriaGrupos(std::size_t bytes) : limite_(bytes) {}
+    MemoriaGrupos(const MemoriaGrupos&) = delete;
+    MemoriaGrupos& operator=(const MemoriaGrupos&) = delete;
+    std::size_t limite() const { return limite_; }
+    std::size_t usada() const { return usada_; }
+
+private:
+    friend class BuscaGrupo;
+    bool cabe(std::size_t bytes) const { return usada_ + bytes <= limite_; }
+    void esquecerTodas();
+
+    std::size_t limite_;
+    std::size_t usada_ = 0;
+    std::vector<BuscaGrupo*> buscas_;
+};
 
 class BuscaGrupo {
-public:
-    using Conjunto = bits::Conjunto;
+    // A state of the search: the operations in stations, and the gap of the last station.
+    struct Chave {
+        Conjunto atribuidas;
+        int lacuna;
+        bool operator==(const Chave&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Chave& c) const;
+    };
 
+public:
     // The group's operations, numbered 0..n-1 so that every predecessor comes first. A
     // station's kind is the `tipo1` (the kind of its own zone) of an operation of it that
     // nothing of the station precedes; an operation goes into stations of its tipo1 or
@@ -57,33 +85,48 @@ public:
         int lacuna = 0;
     };
 
+    // What one state remembered takes at most: its entry in the table (link, key, count,
+    // hash), the allocator's header and up to two buckets.
+    static constexpr std::size_t bytesPorEstado =
+        sizeof(void*) + sizeof(std::pair<const Chave, int>) + sizeof(std::size_t) + sizeof(void*) +
+        2 * sizeof(void*);
+    // The bytes of so many states: the memory budget that remembers as many.
+    static constexpr std::size_t memoriaDe(std::size_t estados) { return estados * bytesPorEstado; }
+
     // A load of several operations holds at most `capacidade`; one operation alone is a
-    // station whatever its share.
-    BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade);
+    // station whatever its share. The memo lives within `memoria` bytes of its own, or
+    // within those it shares with other searches.
+    BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade,
+               std::size_t memoria = memoriaDe(AjustesBusca{}.maxFalhasGrupo));
+    BuscaGrupo(std::vector<Operacao> operacoes, std::int64_t capacidade, MemoriaGrupos& memoria);
+    ~BuscaGrupo();
+    BuscaGrupo(const BuscaGrupo&) = delete;
+    BuscaGrupo& operator=(const BuscaGrupo&) = delete;
 
     // The fewest stations, searched from `desde` (a number already known not to be too
     // few) up to `ate`, for at most `passos` steps (loads extended); the count of steps
     // taken is added to `gastos`. Stopped by the budget, or with no assignment of `ate`
     // stations, it gives the most it proved; achou() tells whether it found one.
-    // What it remembers of the assignments that did not finish stays for the next call,
-    // which may resume the search with more steps from the most this one proved.
+    // What it remembers of the assignments that did not finish (as far as its memory
+    // holds them) stays for the next call, which may resume the search with more steps from the
+    // most this one proved.
     int minimo(int desde, std::uint64_t passos, std::uint64_t& gastos,
                int ate = std::numeric_limits<int>::max());
-    // Asked every few thousand steps: true stops the search as its budget would.
-    void pararQuando(std::function<bool()> parar) { parar_ = std::move(parar); }
+    // Asked every few thousand steps (none: never): a stop ends the search as its budget
+    // would. `parada` must outlive the calls to minimo that follow.
+    void pararQuando(Parada* parada) { parada_ = parada; }
     bool achou() const { return achou_; }
     // The stations found, in their order.
     const std::vector<Posto>& solucao() const { return solucao_; }
+    // What the memo takes now, at bytesPorEstado a state.
+    std::size_t memoriaUsada() const { return falhas_.size() * bytesPorEstado; }
 
 private:
-    struct Chave {
-        Conjunto atribuidas;
-        int lacuna;
-        bool operator==(const Chave&) const = default;
-    };
-    struct Hash {
-        std::size_t operator()(const Chave& c) const;
-    };
+    friend class MemoriaGrupos;
+    void preparar(); // what the constructors share
+    // Not finished from `chave` with `restam` stations, remembered within the memory.
+    void lembrar(const Chave& chave, int restam);
+    void esquecer();
     bool cabe(const Conjunto& atribuidas, int restam, int lacuna);
     // The stations what is not in `atribuidas` needs at least along the precedences: the
     // most operations on a path along which each is in a later station than the one
@@ -122,7 +165,9 @@ private:
     bool esgotado_ = false;
     bool achou_ = false;
     std::vector<Posto> caminho_, solucao_;
-    std::function<bool()> parar_;
+    Parada* parada_ = nullptr;
+    std::unique_ptr<MemoriaGrupos> propria_; // when the memory is not shared
+    MemoriaGrupos* memoria_;
     std::unordered_map<Chave, int, Hash> falhas_; // not finished with so many stations
 };
 

@@ -1,4 +1,4 @@
-#include "balanceamento/limite_padroes.hpp"
+#include "balanceamento/limites/limite_padroes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +65,7 @@ struct Mochila {
 
 } // namespace
 
-int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade) {
+int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade, int iteracoes) {
     if (k <= 0 || capacidade <= 0 || capacidade > maxCapacidadePadroes) return 0;
     int sozinhos = 0;
     std::map<std::int64_t, int, std::greater<>> porTamanho;
@@ -99,7 +99,7 @@ int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade) {
     std::vector<double> preco(m), coluna(m), u(m);
     std::vector<int> padrao;
     constexpr double eps = 1e-9;
-    for (int iteracao = 0; iteracao < 400; ++iteracao) {
+    for (int iteracao = 0; iteracao < iteracoes; ++iteracao) {
         for (std::size_t j = 0; j < m; ++j) {
             double y = 0;
             for (std::size_t r = 0; r < m; ++r) y += custo[r] * inversa[r][j];

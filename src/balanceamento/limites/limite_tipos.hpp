@@ -15,22 +15,24 @@
 #pragma once
 
 #include "balanceamento/cargas_inteiras.hpp"
-#include "balanceamento/conjunto_bits.hpp"
+#include "balanceamento/conjunto.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace korventa {
 
+// Whether two operations (anything with the kinds tipo1 and tipo2) may take a kind of
+// station in common.
+template <typename A, typename B> bool tipoEmComum(const A& x, const B& y) {
+    return x.tipo1 == y.tipo1 || x.tipo1 == y.tipo2 || x.tipo2 == y.tipo1 || x.tipo2 == y.tipo2;
+}
+
 class LimiteTipos {
 public:
-    using Conjunto = bits::Conjunto;
-
     // The operations, numbered 0..n-1: the two kinds each may take (the same twice for a
     // fixed one; kinds numbered from 0), its class (numbered from 0; both kinds are of it),
     // its share and whether it needs several workers; pred[i], the immediate predecessors of
@@ -60,11 +62,6 @@ public:
     // in stations of their own. With `pesos`, the shares of each kind before and after an
     // operation count as well (slower: for the whole line rather than at every node).
     int calcular(const Conjunto& presentes, bool pesos = false) const;
-
-    // For the whole line, the bound of calcular(every operation, true) with the fewest
-    // stations of each group on its own, and of each pair of groups that follow one
-    // another both ways, searched (limite_grupos) for at most `passos` steps in all.
-    int calcularComGrupos(std::uint64_t passos) const;
 
     int numTipos() const { return numTipos_; }
     int numOperacoes() const { return n_; }
@@ -98,6 +95,12 @@ private:
     // groups' counts make the whole.
     int calcular(const Conjunto& presentes, bool pesos, std::array<int, maxOperacoes>& porGrupo,
                  std::array<int, maxOperacoes>& porPesoClasse) const;
+    // The stations along the precedences that the operations present for which `membro`
+    // holds need (see calcular), with scratch room for both ways.
+    struct Cadeias;
+    template <typename M, typename P, typename S>
+    int cadeia(const Conjunto& presentes, bool pesos, Cadeias& rascunho, const M& membro,
+               const P& pode, const S& separadas) const;
     int somarClasses(const std::array<int, maxOperacoes>& porGrupo,
                      const std::array<int, maxOperacoes>& porPesoClasse) const;
     // The groups' stations summed class by class.
@@ -114,72 +117,6 @@ private:
     std::vector<int> grupoDoTipo_, classeDoGrupo_, tiposNoGrupo_;
     std::vector<std::vector<int>> pred_, suc_;
     std::vector<Conjunto> antes_, depois_; // every operation before and after, transitively
-};
-
-// At least `postos` stations of every assignment are of the kinds in `tipos`.
-struct MinimoTipos {
-    std::vector<int> tipos;
-    int postos = 0;
-};
-
-// calcularComGrupos, called again and again with more steps: the searches of the groups
-// and the pairs are kept, and each call resumes them from what they proved and remember.
-class LimiteGrupos {
-public:
-    // Blocks (a group, or a pair of groups) of at most `maxBloco` operations are searched.
-    // `tipos` must outlive this.
-    LimiteGrupos(const LimiteTipos& tipos, int maxBloco);
-    ~LimiteGrupos();
-    LimiteGrupos(const LimiteGrupos&) = delete;
-    LimiteGrupos& operator=(const LimiteGrupos&) = delete;
-
-    // The bound, the searches given `passos` steps in all this time. `parar`, asked now and
-    // then, stops them early; what they proved still counts.
-    int calcular(std::uint64_t passos, const std::function<bool()>& parar = {});
-    // After calcular: the fewest stations of group g's kinds that any assignment has, as
-    // far as the searches have proven it (the groups numbered as LimiteTipos::grupo gives).
-    int minimoDoGrupo(int g) const { return minimos_[static_cast<std::size_t>(g)]; }
-    // The same as sets of kinds: each group, each class (its groups together, or what its
-    // shares need), and each pair of groups that needs more than its two apart.
-    std::vector<MinimoTipos> minimos() const;
-
-    // The blocks whose fewest stations the searches here have not settled, by what they
-    // need at least after the last calcular: each group of more operations than that, the
-    // smallest first, then each pair of groups that follow one another both ways (h not
-    // -1), the smallest first.
-    struct Aberto {
-        int g = 0;
-        int h = -1;
-        int postos = 0;
-    };
-    std::vector<Aberto> abertos() const;
-    // The operations of group g, or of the pair g and h.
-    LimiteTipos::Conjunto operacoes(int g, int h = -1) const;
-    // The fewest stations of a block (a group, or a pair with h not -1) proven elsewhere
-    // to be at least `postos`: counted from the next calcular on.
-    void provar(int g, int h, int postos);
-
-private:
-    struct Bloco;
-    int resolver(Bloco& b, int desde, std::uint64_t passos, std::uint64_t& gastos,
-                 const std::function<bool()>& parar);
-
-    const LimiteTipos& tipos_;
-    std::array<int, maxOperacoes> porGrupo_{}, porPesoClasse_{};
-    std::array<int, maxOperacoes> minimos_{}; // by group, as the last calcular left them
-    // Likewise, the pairs of groups g and h that need more stations together than apart.
-    struct MinimoPar {
-        int g, h, postos;
-    };
-    std::vector<MinimoPar> minimosPares_;
-    // What provar was told, and every pair of groups that follow one another both ways,
-    // with its count after the last calcular.
-    std::array<int, maxOperacoes> provadosGrupo_{};
-    std::vector<MinimoPar> provadosPar_, pares_;
-    std::vector<LimiteTipos::Conjunto> doGrupo_;
-    std::vector<int> tamanho_;
-    std::vector<int> grupos_; // the groups searched on their own, the smallest first
-    std::vector<std::unique_ptr<Bloco>> blocosGrupo_, blocosPar_;
 };
 
 // The kinds of a line's operations 1..numOperacoes for a run, by operation number less one,

@@ -5,6 +5,8 @@
 // items bound the bins, whatever the simplex's rounding.
 #pragma once
 
+#include "balanceamento/ajustes_busca.hpp"
+
 #include <cstdint>
 
 namespace korventa {
@@ -12,7 +14,10 @@ namespace korventa {
 // Bins of `capacidade` that k items of these weights need at least by their patterns; 0
 // when the capacity is too large for the knapsack over it (more than maxCapacidadePadroes
 // units), and then another bound must do. An item of the capacity or more is a bin alone.
+// The simplex takes at most `iteracoes` steps; stopped by them, the prices it has still
+// bound the bins.
 constexpr std::int64_t maxCapacidadePadroes = 5000;
-int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade);
+int limitePadroes(const std::int64_t* pesos, int k, std::int64_t capacidade,
+                  int iteracoes = AjustesBusca{}.iteracoesPadroes);
 
 } // namespace korventa
