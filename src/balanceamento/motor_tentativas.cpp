@@ -19,16 +19,10 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Bit sets over the pending positions.
 
-inline void ligar(Bits& b, int p) {
-    b.w[p >> 6] |= std::uint64_t{1} << (p & 63);
-}
-inline void desligar(Bits& b, int p) {
-    b.w[p >> 6] &= ~(std::uint64_t{1} << (p & 63));
-}
 // Position l's bit into position p, l cleared; with l == p the bit is cleared.
-inline void moverBit(Bits& b, int l, int p) {
+inline void moverBit(Conjunto& b, int l, int p) {
     const std::uint64_t bit = (b.w[l >> 6] >> (l & 63)) & 1u;
-    desligar(b, l);
+    b.desligar(l);
     b.w[p >> 6] = (b.w[p >> 6] & ~(std::uint64_t{1} << (p & 63))) | (bit << (p & 63));
 }
 
@@ -46,7 +40,7 @@ struct Contagem {
     int total;
 };
 
-template <bool rapido> [[gnu::always_inline]] inline Contagem contar(const Bits& b) {
+template <bool rapido> [[gnu::always_inline]] inline Contagem contar(const Conjunto& b) {
     Contagem c;
     c.total = 0;
     for (int i = 0; i < 4; ++i) {
@@ -58,7 +52,7 @@ template <bool rapido> [[gnu::always_inline]] inline Contagem contar(const Bits&
 
 // The position of the r-th set bit (r from 0) of a set counted by c, with more than r.
 template <bool rapido>
-[[gnu::always_inline]] inline int selecionar(const Bits& b, const Contagem& c, int r) {
+[[gnu::always_inline]] inline int selecionar(const Conjunto& b, const Contagem& c, int r) {
     const int a1 = c.palavras[0];
     const int a2 = a1 + c.palavras[1];
     const int a3 = a2 + c.palavras[2];
@@ -112,7 +106,7 @@ void Sucessores::construir(const LinhaMontagem& linha) {
 }
 
 std::int16_t MotorTentativas::novoConjunto() {
-    conjuntosInicio_[static_cast<std::size_t>(numConjuntos_)] = bitsVazio;
+    conjuntosInicio_[static_cast<std::size_t>(numConjuntos_)] = Conjunto{};
     return static_cast<std::int16_t>(numConjuntos_++);
 }
 
@@ -130,9 +124,9 @@ void MotorTentativas::preparar(const LinhaMontagem& linha, const ExecucaoBalance
     capacidadeAprox_ = tempoCiclo_.paraDouble();
     sucessores_.construir(linha);
     numConjuntos_ = 2;
-    conjuntosInicio_[0] = bitsVazio;
-    conjuntosInicio_[static_cast<std::size_t>(conjuntoVazio)] = bitsVazio;
-    elegiveisInicio_ = bitsVazio;
+    conjuntosInicio_[0] = Conjunto{};
+    conjuntosInicio_[static_cast<std::size_t>(conjuntoVazio)] = Conjunto{};
+    elegiveisInicio_ = Conjunto{};
 
     // The distinct shares, in increasing order, and their thresholds.
     std::array<Real48, maxOperacoes> cargas{};
@@ -205,18 +199,18 @@ void MotorTentativas::preparar(const LinhaMontagem& linha, const ExecucaoBalance
         pendentesInicio_[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(op);
         posicaoInicio_[i] = static_cast<std::uint8_t>(p);
         postoInicio_[static_cast<std::size_t>(p)] = static_cast<std::int8_t>(posto - 128);
-        if (unico_[i]) ligar(conjuntosInicio_[0], p);
+        if (unico_[i]) conjuntosInicio_[0].ligar(p);
         for (const std::int16_t k : conjuntosOp_[i])
-            ligar(conjuntosInicio_[static_cast<std::size_t>(k)], p);
-        if (o.numPrecedencias == 0) ligar(elegiveisInicio_, p);
+            conjuntosInicio_[static_cast<std::size_t>(k)].ligar(p);
+        if (o.numPrecedencias == 0) elegiveisInicio_.ligar(p);
     }
 }
 
 // The positions whose share has a rank below k (0..225).
-inline Bits MotorTentativas::postosAbaixo(int k) const {
-    Bits r;
+inline Conjunto MotorTentativas::postosAbaixo(int k) const {
+    Conjunto r;
 #if defined(__SSE2__)
-    r = bitsVazio;
+    r = Conjunto{};
     const __m128i limite = _mm_set1_epi8(static_cast<char>(k - 128));
     for (int i = 0; i < (numPendentes_ + 63) / 64; ++i) {
         std::uint64_t w = 0;
@@ -229,21 +223,21 @@ inline Bits MotorTentativas::postosAbaixo(int k) const {
         r.w[i] = w;
     }
 #else
-    r = bitsVazio;
+    r = Conjunto{};
     for (int p = 0; p < numPendentes_; ++p)
-        if (postoPos_[static_cast<std::size_t>(p)] < k - 128) ligar(r, p);
+        if (postoPos_[static_cast<std::size_t>(p)] < k - 128) r.ligar(p);
 #endif
     return r;
 }
 
 // The candidate set of a station that has its first operation.
-inline Bits MotorTentativas::candidatos() const {
-    const Bits& classe = conjuntos_[static_cast<std::size_t>(classe_)];
-    const Bits& zona = conjuntos_[static_cast<std::size_t>(conjZonaPosto_)];
-    const Bits& alternativa = conjuntos_[static_cast<std::size_t>(conjAlternativaPosto_)];
-    const Bits& unicos = conjuntos_[0];
+inline Conjunto MotorTentativas::candidatos() const {
+    const Conjunto& classe = conjuntos_[static_cast<std::size_t>(classe_)];
+    const Conjunto& zona = conjuntos_[static_cast<std::size_t>(conjZonaPosto_)];
+    const Conjunto& alternativa = conjuntos_[static_cast<std::size_t>(conjAlternativaPosto_)];
+    const Conjunto& unicos = conjuntos_[0];
     const std::uint64_t todos = multiplo_ ? 0 : ~std::uint64_t{0};
-    Bits base;
+    Conjunto base;
     for (int i = 0; i < 4; ++i)
         base.w[i] = escalar(elegiveis_.w[i]) & escalar(classe.w[i]) &
                     (escalar(zona.w[i]) | escalar(alternativa.w[i])) &
@@ -253,7 +247,7 @@ inline Bits MotorTentativas::candidatos() const {
         for (int i = 0; i < 4; ++i) {
             for (std::uint64_t x = base.w[i]; x != 0; x &= x - 1) {
                 const int p = 64 * i + std::countr_zero(x);
-                if (!cabe(pendentes_[static_cast<std::size_t>(p)])) desligar(base, p);
+                if (!cabe(pendentes_[static_cast<std::size_t>(p)])) base.desligar(p);
             }
         }
         return base;
@@ -261,13 +255,13 @@ inline Bits MotorTentativas::candidatos() const {
     const double balde = std::min(cargaAprox_ * escalaBalde_, double{numBaldes - 1});
     const int k = contarEncaixe(limiares_.data(), carga_,
                                 palpite_[static_cast<std::size_t>(static_cast<int>(balde))]);
-    const Bits abaixo = postosAbaixo(k);
+    const Conjunto abaixo = postosAbaixo(k);
     for (int i = 0; i < 4; ++i) base.w[i] &= abaixo.w[i];
     return base;
 }
 
 // Takes op, at position p, out of the pending list: the last entry moves into its place,
-// and so do that entry's bits in every set. Bits at positions past the list are left as
+// and so do that entry's bits in every set. Conjunto at positions past the list are left as
 // they are except in the eligible set, which is clear there and takes part in every
 // candidate set.
 inline void MotorTentativas::retirarPendente(int op, int p) {
@@ -275,12 +269,12 @@ inline void MotorTentativas::retirarPendente(int op, int p) {
     const int l = numPendentes_ - 1;
     const auto mm = static_cast<std::size_t>(pendentes_[static_cast<std::size_t>(l)]);
     for (const std::int16_t k : conjuntosOp_[o])
-        desligar(conjuntos_[static_cast<std::size_t>(k)], p);
-    desligar(conjuntos_[0], p);
-    desligar(elegiveis_, p);
+        conjuntos_[static_cast<std::size_t>(k)].desligar(p);
+    conjuntos_[0].desligar(p);
+    elegiveis_.desligar(p);
     // With p == l the moved entry is op itself: its bits come back at l, past the list,
     // and the eligible one ends clear.
-    for (const std::int16_t k : conjuntosOp_[mm]) ligar(conjuntos_[static_cast<std::size_t>(k)], p);
+    for (const std::int16_t k : conjuntosOp_[mm]) conjuntos_[static_cast<std::size_t>(k)].ligar(p);
     conjuntos_[0].w[p >> 6] |= std::uint64_t{unico_[mm]} << (p & 63);
     moverBit(elegiveis_, l, p);
     pendentes_[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(mm);
@@ -326,7 +320,7 @@ MotorTentativas::tentativaCom(GeradorAleatorio& gerador, SequenciaPostos& sequen
     for (int atribuidas = 0; atribuidas < n_;) {
         // An empty station draws from every eligible operation.
         const bool vazia = zona_ == 255;
-        const Bits sorteio = vazia ? elegiveis_ : candidatos();
+        const Conjunto sorteio = vazia ? elegiveis_ : candidatos();
         const Contagem contagem = contar<rapido>(sorteio);
         if (contagem.total == 0) {
             if (vazia) return FimTentativa::impossivel; // nothing can go next

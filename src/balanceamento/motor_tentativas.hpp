@@ -26,6 +26,7 @@
 // rebuilding of the lists would select.
 #pragma once
 
+#include "balanceamento/conjunto.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
@@ -34,15 +35,6 @@
 #include <cstdint>
 
 namespace korventa {
-
-// ---------------------------------------------------------------------------------------
-// Bit sets over the 225 positions of the pending list (position 0 is the first entry).
-
-struct Bits {
-    std::uint64_t w[4];
-};
-
-inline constexpr Bits bitsVazio{{0, 0, 0, 0}};
 
 // ---------------------------------------------------------------------------------------
 // Successor lists of a run: for each operation d, the operations that name d among their
@@ -114,8 +106,8 @@ private:
     bool cabe(int op) const {
         return carga_ + cargaOp_[static_cast<std::size_t>(op)] <= tempoCiclo_;
     }
-    [[gnu::always_inline]] Bits candidatos() const;
-    [[gnu::always_inline]] Bits postosAbaixo(int k) const;
+    [[gnu::always_inline]] Conjunto candidatos() const;
+    [[gnu::always_inline]] Conjunto postosAbaixo(int k) const;
     [[gnu::always_inline]] void retirarPendente(int op, int p);
     // The fewest stations a trial that has just closed station `fechadas` and still has
     // `restante` (as a double) to assign can end with.
@@ -160,8 +152,8 @@ private:
     int numConjuntos_ = 2;
     std::array<std::int16_t, 256> conjZona_{};        // zone value -> set
     std::array<std::int16_t, 256> conjAlternativa_{}; // alternative-zone value -> set
-    std::array<Bits, maxConjuntos> conjuntosInicio_{};
-    Bits elegiveisInicio_ = bitsVazio;
+    std::array<Conjunto, maxConjuntos> conjuntosInicio_{};
+    Conjunto elegiveisInicio_ = Conjunto{};
     // Per position at the start: the operation, and its share's rank less 128 (so that
     // ranks compare as signed bytes, 16 at once).
     std::array<std::uint8_t, maxOperacoes> pendentesInicio_{};
@@ -174,8 +166,8 @@ private:
     alignas(16) std::array<std::int8_t, 256> postoPos_{};
     int numPendentes_ = 0;
     std::array<std::uint8_t, maxOperacoes + 1> faltam_{};
-    std::array<Bits, maxConjuntos> conjuntos_{};
-    Bits elegiveis_ = bitsVazio;
+    std::array<Conjunto, maxConjuntos> conjuntos_{};
+    Conjunto elegiveis_ = Conjunto{};
     Real48 carga_;
     double cargaAprox_ = 0;   // the load summed as doubles: near carga_, never used alone
     std::uint8_t zona_ = 255; // 255: the station is empty
