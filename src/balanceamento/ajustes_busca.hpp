@@ -17,9 +17,36 @@ struct AjustesBusca {
     std::uint16_t tentativasDoComeco = 1000;
 
     // ---- Resources ------------------------------------------------------------------------
-    // What the whole search may hold, in MiB (0: a quarter of the machine's memory, at most
-    // 2,048). Every memo and solver lives within its share of it.
+    // What the whole search may hold, in MiB (0: 2,048; the batch tool's default is a quarter
+    // of the machine's memory, at most 2,048). Every memo and solver lives within its share
+    // of it, forgetting or giving up rather than growing past it.
     std::size_t memoriaMiB = 0;
+    // The shares, each one part in so many of the whole: each direction's memo of sets not
+    // finished, each direction's loads whose Real48 sum was decided, the groups' searches
+    // together, each of the solver's three models. What is left holds the line, the models'
+    // making and the heap's slack.
+    std::size_t partesMemoBusca = 16;
+    std::size_t partesDecididas = 32;
+    std::size_t partesGrupos = 8;
+    std::size_t partesSolver = 5;
+
+    struct OrcamentoMemoria {
+        std::size_t total = 0;
+        std::size_t memoBusca = 0;
+        std::size_t decididas = 0;
+        std::size_t grupos = 0;
+        std::size_t solver = 0;
+    };
+    // The shares in bytes.
+    OrcamentoMemoria orcamento() const {
+        OrcamentoMemoria o;
+        o.total = (memoriaMiB == 0 ? std::size_t{2048} : memoriaMiB) << 20;
+        o.memoBusca = o.total / partesMemoBusca;
+        o.decididas = o.total / partesDecididas;
+        o.grupos = o.total / partesGrupos;
+        o.solver = o.total / partesSolver;
+        return o;
+    }
 
     // ---- The two-sided branch and bound (Busca) -------------------------------------------
     // Its memo of sets not finished starts at 2^bitsMemoriaInicial entries, so that small

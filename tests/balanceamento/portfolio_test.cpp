@@ -3,6 +3,7 @@
 // best no lower and a bound no higher than the fewest stations a brute force finds, and
 // proven only at that count.
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
+#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/exato/busca_dois_lados.hpp"
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
@@ -191,6 +192,26 @@ TEST(Trabalhadores, ProvaEMelhoraSat) {
             auto q = quadroDe(c);
             ate(*q, ts);
             verificar(c, *q);
+        }
+    }
+}
+
+// A memory limit far below what the memos would take: they remember less, and what is proven
+// stays the fewest stations.
+TEST(Trabalhadores, MemoriaApertadaProvaOMesmo) {
+    for (const bool misturadas : {false, true}) {
+        for (const Caso& c : casos(misturadas, 6)) {
+            AjustesBusca ajustes;
+            ajustes.memoriaMiB = 1;
+            ExecucaoBalanceamento e = *c.execucao;
+            SemParada sem;
+            const ResultadoExato r = balancearExato(c.g.linha, e, sem, ajustes);
+            EXPECT_GE(r.postos, c.minimo);
+            EXPECT_LE(r.limiteInferior, c.minimo);
+            if (r.estado == EstadoExato::provado) {
+                EXPECT_EQ(r.postos, c.minimo);
+            }
+            EXPECT_EQ(teste::verificarPostos(c.g.linha, e), "");
         }
     }
 }

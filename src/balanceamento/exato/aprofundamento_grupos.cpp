@@ -12,7 +12,9 @@ AprofundamentoGrupos::AprofundamentoGrupos(const LinhaMontagem& linha,
                                            const AjustesBusca& ajustes)
     : parada_(parada), ajustes_(ajustes), orcamento_(ajustes.orcamentoInicial) {
     tipos_.prepararDaLinha(linha, execucao, cargas);
-    grupos_ = std::make_unique<LimiteGrupos>(tipos_, ajustes.maxBlocoProva);
+    const std::size_t memoria =
+        std::min(ajustes.orcamento().grupos, BuscaGrupo::memoriaDe(ajustes.maxFalhasGrupo));
+    grupos_ = std::make_unique<LimiteGrupos>(tipos_, ajustes.maxBlocoProva, memoria);
 }
 
 void AprofundamentoGrupos::provar(int g, int h, int postos) {

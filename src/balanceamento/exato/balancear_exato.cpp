@@ -88,10 +88,20 @@ void coordenar(const Carteira& c, Quadro& quadro, Parada& parada, const AjustesB
     }
 }
 
+// The settings with each memo of the search narrowed to its share of the memory limit.
+AjustesBusca dentroDaMemoria(const AjustesBusca& ajustes) {
+    AjustesBusca r = ajustes;
+    const AjustesBusca::OrcamentoMemoria o = ajustes.orcamento();
+    r.bitsMemoriaMaximo = std::min(r.bitsMemoriaMaximo, Memoria::bitsPara(o.memoBusca));
+    r.maxDecididas = std::min(r.maxDecididas, o.decididas / Busca::bytesPorDecidida);
+    return r;
+}
+
 } // namespace
 
 ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                              Parada& parada, const AjustesBusca& ajustes) {
+                              Parada& parada, const AjustesBusca& pedidos) {
+    const AjustesBusca ajustes = dentroDaMemoria(pedidos);
     ResultadoExato r;
     CargasInteiras cargas;
     if (!aceitaLinha(linha, execucao, cargas)) return r;

@@ -98,6 +98,8 @@ class Busca {
 public:
     Busca(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
           const CargasInteiras& cargas, bool reverso, Parada& monitor, const AjustesBusca& ajustes);
+    // What a load whose Real48 sum was decided takes in memory, at most.
+    static constexpr std::size_t bytesPorDecidida = 96;
 
     // An assignment of at most `alvo` stations, searched until found, shown impossible,
     // stopped by the monitor, or until the search has tried `limiteNos` stations in all.

@@ -13,7 +13,10 @@ namespace korventa {
 
 class Memoria {
 public:
+    // A table of 2^bitsInicial entries that doubles up to 2^bitsMaximo (at most 2^bitsInicial
+    // when that is smaller), looking for a set in `sondagem` slots.
     void iniciar(int bitsInicial, int bitsMaximo, std::size_t sondagem) {
+        bitsInicial = std::min(bitsInicial, bitsMaximo);
         bitsMaximo_ = bitsMaximo;
         sondagem_ = sondagem;
         entradas_.assign(std::size_t{1} << bitsInicial, Entrada{});
@@ -42,6 +45,16 @@ private:
         std::uint8_t orcamento = 0; // stations + 1; 0: free
     };
 
+public:
+    // The largest table, as a power of two, that fits `bytes` while it grows (the old table
+    // and the new one, twice as large, at once); at least 1 entry.
+    static int bitsPara(std::size_t bytes) {
+        int bits = 0;
+        while (bits < 40 && 3 * (sizeof(Entrada) << bits) <= bytes) ++bits;
+        return bits;
+    }
+
+private:
     void colocar(const Conjunto& a, std::uint8_t orcamento) {
         const std::size_t mascara = entradas_.size() - 1;
         std::size_t vitima = HashConjunto{}(a)&mascara;
