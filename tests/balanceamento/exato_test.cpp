@@ -5,14 +5,14 @@
 // published instances the proven count is the published optimum.
 #include "balanceamento/conjunto_bits.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
+#include "balanceamento/exato/melhora_grupos.hpp"
+#include "balanceamento/exato/postos_sat.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limite_inferior.hpp"
 #include "balanceamento/limite_padroes.hpp"
 #include "balanceamento/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
-#include "balanceamento/melhora_grupos.hpp"
-#include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
 
 #include <gtest/gtest.h>
