@@ -5,12 +5,13 @@
 // instances the proven count is the published optimum. The bounds themselves:
 // limite_inferior_test.cpp.
 #include "balanceamento/exato/balancear_exato.hpp"
+#include "balanceamento/exato/melhora_grupos.hpp"
+#include "balanceamento/exato/postos_sat.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
 #include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
-#include "balanceamento/melhora_grupos.hpp"
 #include "balanceamento/postos_teste.hpp"
 #include "casos_nomeados.hpp"
 

@@ -3,6 +3,7 @@
 // and the groups' own stations, searched and proven by the solver, never above the fewest
 // a brute force over all assignments finds.
 #include "balanceamento/conjunto.hpp"
+#include "balanceamento/exato/postos_sat.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limites/limite_empacotamento.hpp"
@@ -11,7 +12,6 @@
 #include "balanceamento/limites/limite_padroes.hpp"
 #include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
-#include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
 #include "casos_nomeados.hpp"
 

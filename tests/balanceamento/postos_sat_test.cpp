@@ -6,12 +6,13 @@
 // same answer, and being destroyed stops its search.
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
+#include "balanceamento/exato/postos_sat.hpp"
+#include "balanceamento/exato/postos_sat_paralelo.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limites/limite_grupos.hpp"
 #include "balanceamento/limites/limite_tipos.hpp"
 #include "balanceamento/linhas_teste.hpp"
-#include "balanceamento/postos_sat.hpp"
 #include "balanceamento/postos_teste.hpp"
 #include "casos_nomeados.hpp"
 
@@ -102,7 +103,7 @@ TEST_P(PostosSatForcaBruta, PostosDoMinimoValidosEUmAMenosImpossivel) {
         {
             PostosSatParalelo paralelo(g.linha, *execucao, cargas, minimo);
             ASSERT_EQ(esperar(paralelo), d);
-            EXPECT_EQ(paralelo.postos(), minimo);
+            EXPECT_EQ(paralelo.alvo(), minimo);
             if (d == PostosSat::Saida::achou) {
                 std::vector<std::vector<int>> postos = paralelo.sat().postos();
                 EXPECT_LE(static_cast<int>(postos.size()), minimo);

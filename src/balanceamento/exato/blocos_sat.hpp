@@ -8,8 +8,8 @@
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
+#include "balanceamento/exato/postos_sat_paralelo.hpp"
 #include "balanceamento/exato/trabalhador.hpp"
-#include "balanceamento/postos_sat.hpp"
 
 #include <memory>
 #include <utility>

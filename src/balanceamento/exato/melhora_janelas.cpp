@@ -1,7 +1,7 @@
 #include "balanceamento/exato/melhora_janelas.hpp"
 
 #include "balanceamento/exato/busca.hpp"
-#include "balanceamento/melhora_grupos.hpp"
+#include "balanceamento/exato/melhora_grupos.hpp"
 #include "balanceamento/regras_posto.hpp"
 
 #include <algorithm>
@@ -78,7 +78,8 @@ bool MelhoraJanelas::porGrupos(const CargasInteiras& cargas, int limiteInferior)
     if (tiposDaLinha_.numTipos() == 0)
         tiposDaLinha_.prepararDaLinha(linha_, execucao_, cargas.peso.data(),
                                       cargas.capacidade - cargas.folga);
-    if (!melhorarPorGrupos(tiposDaLinha_, cargas, postos_, limiteInferior, monitor_)) return false;
+    if (!melhorarPorGrupos(tiposDaLinha_, cargas, postos_, limiteInferior, monitor_, ajustes_))
+        return false;
     registrar();
     return true;
 }

@@ -18,23 +18,24 @@ bool MelhoraSat::encerrado() const {
 }
 
 std::unique_ptr<PostosSatParalelo> MelhoraSat::ceder(int alvo) {
-    if (sat_ && sat_->relaxada() && sat_->postos() == alvo) return std::move(sat_);
+    if (sat_ && sat_->relaxada() && sat_->alvo() == alvo) return std::move(sat_);
     return nullptr;
 }
 
 // An improvement that has ended with one station fewer than the best: its stations taken,
 // or its "no room" counted; no more are looked for when it leaves none for fewer, or failed.
 void MelhoraSat::tomar(Quadro& quadro) {
-    if (!sat_ || sat_->postos() >= quadro.melhor() || !sat_->saida()) return;
+    if (!sat_ || sat_->alvo() >= quadro.melhor() || !sat_->saida()) return;
     const PostosSat& sat = sat_->sat();
     switch (*sat_->saida()) {
     case PostosSat::Saida::achou: ativa_ = quadro.oferecer(sat.postos(), true) && ativa_; break;
     case PostosSat::Saida::impossivel:
-        if (sat.exata()) quadro.elevarLimite(sat_->postos() + 1, true);
+        if (sat.exata()) quadro.elevarLimite(sat_->alvo() + 1, true);
         // Rounded shares that leave no room for this count leave none for fewer.
         ativa_ = sat.exata() && ativa_;
         break;
-    case PostosSat::Saida::parou: ativa_ = false; break; // it failed
+    case PostosSat::Saida::parou:
+    case PostosSat::Saida::falhou: ativa_ = false; break; // it failed
     default: break;
     }
     sat_.reset();
@@ -50,11 +51,12 @@ void MelhoraSat::passo(Quadro& quadro) {
     const int menos = quadro.melhor() - 1;
     const bool relaxar = menos == prova_.alvo() && !prova_.relaxada();
     const bool util = menos > prova_.alvo() || relaxar;
-    if (sat_ && (!util || sat_->postos() != menos || sat_->relaxada() != relaxar)) sat_.reset();
+    if (sat_ && (!util || sat_->alvo() != menos || sat_->relaxada() != relaxar)) sat_.reset();
     if (sat_ || quadro.provado() || !util) return;
     const std::vector<MinimoTipos> minimos =
         relaxar || grupos_ == nullptr ? std::vector<MinimoTipos>{} : grupos_->grupos().minimos();
-    sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, menos, relaxar, minimos);
+    sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, menos, relaxar, minimos,
+                                               ajustes_);
 }
 
 } // namespace korventa

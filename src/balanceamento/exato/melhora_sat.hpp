@@ -9,8 +9,8 @@
 
 #include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
+#include "balanceamento/exato/postos_sat_paralelo.hpp"
 #include "balanceamento/exato/trabalhador.hpp"
-#include "balanceamento/postos_sat.hpp"
 
 #include <memory>
 

@@ -48,7 +48,8 @@ void ProvaSat::passo(Quadro& quadro) {
     if (alvo_ < quadro.limite()) recomecar(quadro.limite(), false);
     ativa_ = ativa_ && alvo_ < quadro.melhor();
     if (ativa_ && !quadro.provado() && !sat_)
-        sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, alvo_, relaxada_);
+        sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, alvo_, relaxada_,
+                                                   std::vector<MinimoTipos>{}, ajustes_);
     if (!ativa_) sat_.reset();
 }
 

@@ -7,11 +7,11 @@
 // its budget, and the assignment is then shorter by as many.
 #pragma once
 
+#include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/cargas_inteiras.hpp"
-#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/limites/limite_tipos.hpp"
-
-#include <vector>
+#include "balanceamento/parada.hpp"
+#include "balanceamento/postos.hpp"
 
 namespace korventa {
 
@@ -19,8 +19,9 @@ namespace korventa {
 // `cargas.peso`. `postos`: the stations of an assignment that keeps every station rule,
 // each its operations (by number) in an order the rules allow; replaced by a shorter one,
 // group by group, until no group gives fewer stations, the count reaches `limiteInferior`
-// or the monitor stops it. True when it was shortened.
-bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas,
-                       std::vector<std::vector<int>>& postos, int limiteInferior, Parada& monitor);
+// or the monitor stops it. Each group's search takes at most ajustes.passosPorGrupo steps.
+// True when it was shortened.
+bool melhorarPorGrupos(const LimiteTipos& tipos, const CargasInteiras& cargas, Postos& postos,
+                       int limiteInferior, Parada& monitor, const AjustesBusca& ajustes = {});
 
 } // namespace korventa
