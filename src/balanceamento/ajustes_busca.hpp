@@ -87,7 +87,7 @@ struct AjustesBusca {
     std::uint64_t passosPorNo = 256;
     // While only the solvers' threads work, the coordinator waits for one of them to end,
     // or at most so many milliseconds before it asks its stop again.
-    int esperaMaxima = 20;
+    int esperaMaxima = 100;
 
     // ---- The local search of windows and moves (MelhoraJanelas) ---------------------------
     int rodadasJanelas = 64;
@@ -118,6 +118,12 @@ struct AjustesBusca {
     // ---- The satisfiability models ---------------------------------------------------------
     // Shares are taken as whole units of a grid of which the cycle holds at most this many.
     std::int64_t gradeSat = 1000;
+    // The solver's simplifications and garbage collections hold for a while about as much
+    // again as a model's estimate of its clauses: a model may count up to its share of the
+    // memory limit over this. A model that would be larger is built on a coarser grid...
+    std::size_t fatorSolver = 2;
+    // ... but not coarser than this: then it is not built at all.
+    std::int64_t gradeMinimaSat = 20;
     // With rounded-down shares, a call cuts stations that hold too much and asks again at
     // most so many times, leaving the rest to the next call: the cuts are few and quickly
     // got past.

@@ -61,7 +61,7 @@ void montarSat(Carteira& c, const LinhaMontagem& linha, const ExecucaoBalanceame
                const CargasInteiras& cargas, int limite, Parada& parada,
                const AjustesBusca& ajustes) {
     c.grupos = std::make_unique<AprofundamentoGrupos>(linha, execucao, cargas, parada, ajustes);
-    c.blocos = std::make_unique<BlocosSat>(*c.grupos, cargas);
+    c.blocos = std::make_unique<BlocosSat>(*c.grupos, cargas, ajustes);
     c.prova = std::make_unique<ProvaSat>(linha, execucao, cargas, limite, ajustes);
     c.melhora =
         std::make_unique<MelhoraSat>(linha, execucao, cargas, *c.prova, c.grupos.get(), ajustes);

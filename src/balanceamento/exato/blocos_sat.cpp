@@ -4,12 +4,13 @@
 
 namespace korventa {
 
-BlocosSat::BlocosSat(AprofundamentoGrupos& grupos, const CargasInteiras& cargas)
-    : grupos_(grupos), cargas_(cargas) {}
+BlocosSat::BlocosSat(AprofundamentoGrupos& grupos, const CargasInteiras& cargas,
+                     const AjustesBusca& ajustes)
+    : grupos_(grupos), cargas_(cargas), ajustes_(ajustes) {}
 
-void BlocosSat::passo(Quadro& /*quadro*/) {
+void BlocosSat::passo(Quadro& quadro) {
     tomar();
-    proximo();
+    proximo(quadro);
 }
 
 void BlocosSat::tomar() {
@@ -27,7 +28,7 @@ void BlocosSat::tomar() {
     comAlvo_ = false;
 }
 
-void BlocosSat::proximo() {
+void BlocosSat::proximo(Quadro& quadro) {
     if (bloco_ || !ativa_) return;
     if (!comAlvo_) {
         const std::vector<LimiteGrupos::Aberto> abertos = grupos_.grupos().abertos();
@@ -43,7 +44,7 @@ void BlocosSat::proximo() {
     }
     bloco_ = std::make_unique<PostosSatParalelo>(
         problemaDoBloco(grupos_.tipos(), grupos_.grupos().operacoes(alvo_.g, alvo_.h), cargas_),
-        alvo_.postos, true);
+        alvo_.postos, true, std::vector<MinimoTipos>{}, ajustes_, [&quadro] { quadro.avisar(); });
 }
 
 } // namespace korventa

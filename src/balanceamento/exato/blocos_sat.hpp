@@ -19,7 +19,8 @@ namespace korventa {
 
 class BlocosSat final : public Trabalhador {
 public:
-    BlocosSat(AprofundamentoGrupos& grupos, const CargasInteiras& cargas);
+    BlocosSat(AprofundamentoGrupos& grupos, const CargasInteiras& cargas,
+              const AjustesBusca& ajustes);
 
     void passo(Quadro& quadro) override;
     bool encerrado() const override { return !ativa_; }
@@ -28,10 +29,11 @@ public:
 
 private:
     void tomar();
-    void proximo();
+    void proximo(Quadro& quadro);
 
     AprofundamentoGrupos& grupos_;
     const CargasInteiras& cargas_;
+    const AjustesBusca& ajustes_;
     bool ativa_ = true;
     bool comAlvo_ = false; // otherwise the next block is chosen
     LimiteGrupos::Aberto alvo_;

@@ -56,7 +56,7 @@ void MelhoraSat::passo(Quadro& quadro) {
     const std::vector<MinimoTipos> minimos =
         relaxar || grupos_ == nullptr ? std::vector<MinimoTipos>{} : grupos_->grupos().minimos();
     sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, menos, relaxar, minimos,
-                                               ajustes_);
+                                               ajustes_, [&quadro] { quadro.avisar(); });
 }
 
 } // namespace korventa

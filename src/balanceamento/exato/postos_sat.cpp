@@ -51,7 +51,8 @@ constexpr std::size_t bytesPorLiteral = 4;
 struct PostosSat::Modelo {
     Modelo(Parada& monitor, const AjustesBusca& ajustes)
         : parada(monitor), aprendidas(*this), grade(ajustes.gradeSat),
-          maxSolucoes(ajustes.maxSolucoesPorChamada) {}
+          maxSolucoes(ajustes.maxSolucoesPorChamada),
+          limiteMemoria(ajustes.orcamento().solver / ajustes.fatorSolver) {}
 
     // The clauses the solver learns, counted as it learns them (none exported): it deletes
     // most of them again now and then, so that what it holds is taken from its own count of
@@ -76,6 +77,9 @@ struct PostosSat::Modelo {
     Aprendidas aprendidas;
     std::int64_t grade;
     int maxSolucoes;
+    std::size_t limiteMemoria; // of the estimate, while the model is built
+    bool excedeu = false;
+    std::size_t prevista = 0;
     int variaveis = 1; // 1 is true
     bool impossivel = false;
     bool exata = false;
@@ -443,9 +447,17 @@ PostosSat::PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor
         for (const LimiteTipos::Operacao& t : problema.tipos)
             numTipos = std::max({numTipos, t.tipo1 + 1, t.tipo2 + 1});
         std::vector<std::vector<int>> doTipoNo(static_cast<std::size_t>(postos + 1));
-        for (int k = 1; k <= postos; ++k)
+        for (int k = 1; k <= postos && !md.excedeu; ++k) {
             md.posto(problema, k, numTipos, doTipoNo[static_cast<std::size_t>(k)]);
-        md.impossivel = !md.exigir(minimos, numTipos, doTipoNo);
+            md.publicarMemoria();
+            const std::size_t bytes = md.memoria.load(std::memory_order_relaxed);
+            if (bytes > md.limiteMemoria) {
+                md.excedeu = true;
+                md.prevista =
+                    bytes / static_cast<std::size_t>(k) * static_cast<std::size_t>(postos);
+            }
+        }
+        if (!md.excedeu) md.impossivel = !md.exigir(minimos, numTipos, doTipoNo);
     }
     md.lerSolver();
 }
@@ -460,6 +472,14 @@ int PostosSat::cortes() const {
     return m_->cortes;
 }
 
+bool PostosSat::excedeu() const {
+    return m_->excedeu;
+}
+
+std::size_t PostosSat::memoriaPrevista() const {
+    return m_->prevista;
+}
+
 std::size_t PostosSat::memoriaEstimada() const {
     return m_->memoria.load(std::memory_order_relaxed);
 }
@@ -467,6 +487,7 @@ std::size_t PostosSat::memoriaEstimada() const {
 PostosSat::Saida PostosSat::procurar(int conflitos) {
     Modelo& md = *m_;
     for (int vez = 0; vez < md.maxSolucoes; ++vez) {
+        if (md.excedeu) return Saida::falhou;
         if (md.impossivel) return Saida::impossivel;
         if (md.parada.parou()) return Saida::parou;
         md.solver.limit("conflicts", conflitos);

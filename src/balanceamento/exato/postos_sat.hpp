@@ -64,8 +64,8 @@ public:
         parou,      // the monitor stopped it
         falhou,     // the search could not go on (out of memory, no thread to be had)
     };
-    // Resumes the solver for at most so many conflicts. Never gives falhou: a failure
-    // (std::bad_alloc from the solver) reaches the caller.
+    // Resumes the solver for at most so many conflicts. Gives falhou only for a model left
+    // unbuilt (excedeu()); a failure of the solver (std::bad_alloc) reaches the caller.
     Saida procurar(int conflitos);
     // The stations found, in line order, each its operations by number in no set order.
     Postos postos() const;
@@ -78,6 +78,11 @@ public:
     // not what the solver's simplifications hold for a while): refreshed by the searching
     // thread as it learns clauses, and safe to ask from any thread at any time.
     std::size_t memoriaEstimada() const;
+    // The model would have passed its share of the memory limit (the settings' memoriaMiB
+    // over partesSolver, over fatorSolver) and was left unbuilt; about how much it would
+    // have taken whole.
+    bool excedeu() const;
+    std::size_t memoriaPrevista() const;
 
     // Whether the model's "impossible" proves that no assignment has so few stations, for
     // these shares: when they are rounded down, or taken as they are.

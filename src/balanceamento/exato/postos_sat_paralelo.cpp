@@ -9,15 +9,34 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
                                      const ExecucaoBalanceamento& execucao,
                                      const CargasInteiras& cargas, int alvo, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos,
-                                     const AjustesBusca& ajustes)
+                                     const AjustesBusca& ajustes, std::function<void()> aoEncerrar)
     : PostosSatParalelo(problemaDaLinha(linha, execucao, cargas,
                                         PostosSat::provaImpossivel(cargas, relaxada, ajustes)),
-                        alvo, relaxada, minimos, ajustes) {}
+                        alvo, relaxada, minimos, ajustes, std::move(aoEncerrar)) {}
 
 PostosSatParalelo::PostosSatParalelo(const ProblemaPostos& problema, int alvo, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos,
-                                     const AjustesBusca& ajustes)
-    : alvo_(alvo), relaxada_(relaxada), sat_(problema, alvo, parada_, relaxada, minimos, ajustes) {
+                                     const AjustesBusca& ajustes, std::function<void()> aoEncerrar)
+    : alvo_(alvo), relaxada_(relaxada), grade_(ajustes.gradeSat),
+      aoEncerrar_(std::move(aoEncerrar)) {
+    // A model too large for its share, again on a grid as much coarser as it was too large
+    // (and a tenth more), while the grid is not below the coarsest.
+    AjustesBusca a = ajustes;
+    sat_ = std::make_unique<PostosSat>(problema, alvo, parada_, relaxada, minimos, a);
+    while (sat_->excedeu()) {
+        const double fator = static_cast<double>(a.orcamento().solver / a.fatorSolver) /
+                             static_cast<double>(std::max<std::size_t>(sat_->memoriaPrevista(), 1));
+        const auto menor = static_cast<std::int64_t>(static_cast<double>(a.gradeSat) * fator * 0.9);
+        if (menor < a.gradeMinimaSat || menor >= a.gradeSat) break;
+        a.gradeSat = menor;
+        grade_ = menor;
+        sat_.reset();
+        sat_ = std::make_unique<PostosSat>(problema, alvo, parada_, relaxada, minimos, a);
+    }
+    if (sat_->excedeu()) {
+        encerrar(PostosSat::Saida::falhou);
+        return;
+    }
     // A thread the system refuses: no search.
     try {
         fio_ = std::jthread([this] { buscar(); });
@@ -31,7 +50,7 @@ void PostosSatParalelo::buscar() {
     PostosSat::Saida saida = PostosSat::Saida::falhou;
     try {
         do {
-            saida = sat_.procurar(std::numeric_limits<int>::max());
+            saida = sat_->procurar(std::numeric_limits<int>::max());
         } while (saida == PostosSat::Saida::esgotou);
     } catch (...) {
         saida = PostosSat::Saida::falhou;
@@ -42,6 +61,7 @@ void PostosSatParalelo::buscar() {
 void PostosSatParalelo::encerrar(PostosSat::Saida saida) {
     saida_ = saida;
     terminou_.store(true, std::memory_order_release);
+    if (aoEncerrar_) aoEncerrar_();
 }
 
 PostosSatParalelo::~PostosSatParalelo() {

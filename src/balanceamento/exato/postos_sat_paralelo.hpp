@@ -16,23 +16,27 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace korventa {
 
-// The model is built on the caller's thread; from then on only the search's thread touches
-// it until saida() says the search has ended.
+// The model is built on the caller's thread, within its share of the memory limit: one that
+// would pass it is built again on a grid as much coarser, and left unbuilt (the search fails
+// at once) below the coarsest grid. From then on only the search's thread touches it until
+// saida() says the search has ended; `aoEncerrar`, if any, is called on that thread then.
 class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                       const CargasInteiras& cargas, int alvo, bool relaxada = false,
                       const std::vector<MinimoTipos>& minimos = {},
-                      const AjustesBusca& ajustes = {});
+                      const AjustesBusca& ajustes = {}, std::function<void()> aoEncerrar = {});
     PostosSatParalelo(const ProblemaPostos& problema, int alvo, bool relaxada = false,
                       const std::vector<MinimoTipos>& minimos = {},
-                      const AjustesBusca& ajustes = {});
+                      const AjustesBusca& ajustes = {}, std::function<void()> aoEncerrar = {});
     // Stops the search and waits for its thread.
     ~PostosSatParalelo();
     PostosSatParalelo(const PostosSatParalelo&) = delete;
@@ -45,9 +49,11 @@ public:
     // thread to be had); before, nothing. Only the destructor stops it.
     std::optional<PostosSat::Saida> saida() const;
     // After the search has ended.
-    const PostosSat& sat() const { return sat_; }
+    const PostosSat& sat() const { return *sat_; }
     // The model's and its solver's bytes, from any thread while the search runs.
-    std::size_t memoriaEstimada() const { return sat_.memoriaEstimada(); }
+    std::size_t memoriaEstimada() const { return sat_->memoriaEstimada(); }
+    // The grid the model was built on (the settings' own, or coarser to fit its memory).
+    std::int64_t grade() const { return grade_; }
 
 private:
     void buscar(); // on the thread
@@ -62,7 +68,9 @@ private:
     ParadaPedida parada_;
     int alvo_;
     bool relaxada_;
-    PostosSat sat_;
+    std::int64_t grade_;
+    std::unique_ptr<PostosSat> sat_;
+    std::function<void()> aoEncerrar_;
     std::atomic<bool> terminou_{false};
     PostosSat::Saida saida_ = PostosSat::Saida::esgotou;
     std::jthread fio_;

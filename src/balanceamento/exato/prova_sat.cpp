@@ -49,7 +49,8 @@ void ProvaSat::passo(Quadro& quadro) {
     ativa_ = ativa_ && alvo_ < quadro.melhor();
     if (ativa_ && !quadro.provado() && !sat_)
         sat_ = std::make_unique<PostosSatParalelo>(linha_, execucao_, cargas_, alvo_, relaxada_,
-                                                   std::vector<MinimoTipos>{}, ajustes_);
+                                                   std::vector<MinimoTipos>{}, ajustes_,
+                                                   [&quadro] { quadro.avisar(); });
     if (!ativa_) sat_.reset();
 }
 
