@@ -281,5 +281,45 @@ TEST(PostosSatParalelo, ParadoAoSerDestruido) {
     ASSERT_TRUE(ordenarPostos(l, *execucao, postos));
 }
 
+// A model that would pass its share of the memory limit is built on a coarser grid that
+// fits it, or not at all (the search fails at once); what it finds, when it finds, is still
+// stations of the line, and with the shares rounded down its "impossible" still proves.
+TEST(PostosSatParalelo, DentroDaMemoria) {
+    std::mt19937 rng(77);
+    int menores = 0;
+    for (int caso = 0; caso < 6; ++caso) {
+        teste::LinhaGerada g =
+            teste::gerarLinha(rng, teste::perfilTresClasses(30, 60, 0.3, 0.05, 0.06, 0.3), 1);
+        SCOPED_TRACE("case " + std::to_string(caso));
+        CargasInteiras cargas;
+        const auto e = teste::executarComCargas(g, cargas);
+        if (!e) continue;
+        for (const std::size_t mib : {std::size_t{1}, std::size_t{8}, std::size_t{16}}) {
+            AjustesBusca ajustes;
+            ajustes.memoriaMiB = mib;
+            for (const bool relaxada : {false, true}) {
+                PostosSatParalelo p(g.linha, *e, cargas, e->numeroPostos - 1, relaxada, {},
+                                    ajustes);
+                const PostosSat::Saida saida = esperar(p);
+                if (saida == PostosSat::Saida::falhou) continue;
+                EXPECT_LE(p.grade(), ajustes.gradeSat);
+                if (p.grade() < ajustes.gradeSat) {
+                    ++menores;
+                    EXPECT_GE(p.grade(), ajustes.gradeMinimaSat);
+                }
+                EXPECT_FALSE(p.sat().excedeu()); // built whole
+                if (saida == PostosSat::Saida::achou && !relaxada) {
+                    Postos postos = p.sat().postos();
+                    EXPECT_LE(postos.size(), static_cast<std::size_t>(e->numeroPostos - 1));
+                }
+                if (saida == PostosSat::Saida::impossivel && relaxada) {
+                    EXPECT_TRUE(p.sat().exata());
+                }
+            }
+        }
+    }
+    EXPECT_GT(menores, 0); // some models did not fit the grid of the settings
+}
+
 } // namespace
 } // namespace korventa
