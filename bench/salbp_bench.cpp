@@ -32,9 +32,9 @@
 //
 // This is a measurement, never a test: nothing here fails a build.
 #include "../tests/balanceamento/heuristica_referencia.hpp"
-#include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/resolver_linha.hpp"
 #include "importar/importacao.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/formato_linha.hpp"
@@ -460,38 +460,26 @@ struct Exata {
     std::uint64_t nos = 0;
 };
 
-class MonitorPrazo final : public Parada {
-public:
-    explicit MonitorPrazo(double segundos)
-        : fim_(Relogio::now() + std::chrono::duration_cast<Relogio::duration>(
-                                    std::chrono::duration<double>(segundos))) {}
-    bool parar() override { return Relogio::now() >= fim_; }
-
-private:
-    Relogio::time_point fim_;
-};
-
 Exata medirExata(const LinhaMontagem& linha, ParametrosBalanceamento par, double limite) {
     Exata e;
     par.tentativas = 1000;
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
-    MonitorSilencioso silencioso;
-    OpcoesExecucao o;
-    o.nucleos = 1;
-    o.cortar = true;
+    PedidoResolucao pedido;
+    pedido.nucleos = 1;
+    pedido.cortar = true;
+    pedido.exato = true;
+    pedido.limiteSegundos = limite;
     const double inicio = segundosProcessador();
-    if (executarBalanceamento(linha, par, *execucao, silencioso, o) != ResultadoExecucao::concluida)
-        return e;
-    e.heuristica = execucao->numeroPostos;
-    e.limiteLinha = calcularLimiteInferior(linha, *execucao).valor;
-    MonitorPrazo prazo(limite);
-    const ResultadoExato r = balancearExato(linha, *execucao, prazo);
+    const ResolucaoLinha r = resolverLinha(linha, par, *execucao, pedido);
+    if (r.heuristica != ResultadoExecucao::concluida) return e;
     e.segundos = segundosProcessador() - inicio;
-    e.feita = r.estado != EstadoExato::recusado;
-    e.postos = r.postos;
-    e.provado = r.estado == EstadoExato::provado;
-    e.limiteInferior = r.limiteInferior;
-    e.nos = r.nos;
+    e.heuristica = r.postosHeuristica;
+    e.limiteLinha = r.limiteLinha;
+    e.feita = r.exato.estado != EstadoExato::recusado;
+    e.postos = r.exato.postos;
+    e.provado = r.exato.estado == EstadoExato::provado;
+    e.limiteInferior = r.exato.limiteInferior;
+    e.nos = r.exato.nos;
     return e;
 }
 

@@ -277,6 +277,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "--limite so vale com --exato"},
         CasoSaida{"exatoRepetido", "LINHA.LIN --volume 1 --exato --exato", 2, "opcao repetida"},
         CasoSaida{"exatoComLimite", "LINHA.LIN --volume 10 --exato --limite 3", 0, ""},
+        CasoSaida{"exatoComMemoria", "LINHA.LIN --volume 10 --exato --memoria 64", 0, ""},
+        CasoSaida{"memoriaZero", "LINHA.LIN --volume 10 --exato --memoria 0", 2,
+                  "--memoria quer um inteiro de 1 a 65535: \"0\""},
+        CasoSaida{"memoriaTexto", "LINHA.LIN --volume 10 --exato --memoria=muita", 2,
+                  "--memoria quer um inteiro de 1 a 65535"},
+        CasoSaida{"memoriaGrandeDemais", "LINHA.LIN --volume 10 --exato --memoria 65536", 2,
+                  "--memoria quer"},
+        CasoSaida{"memoriaSemExato", "LINHA.LIN --volume 10 --memoria 64", 2,
+                  "--memoria so vale com --exato"},
         CasoSaida{"exatoNaoDispensaAVerificacao", "CICLO.LIN --volume 1 --exato", 1,
                   "SEM PRECEDENCIA SATISFEITA"},
         CasoSaida{"volumeZero", "LINHA.LIN --volume 0", 3, "ERRO NO PREENCHIMENTO DOS DADOS"},
@@ -556,6 +565,21 @@ TEST_F(Ferramentas, mesmoJsonComQualquerNumeroDeNucleos) {
     for (const char* n : {"1", "2", "3", "7"}) {
         const Saida s = balancear(base + " --nucleos " + n);
         EXPECT_EQ(s.saida, todos.saida) << n << " threads";
+    }
+}
+
+// More threads than the machine has run on those it has: the JSON of one thread, for the
+// trials and for the exact search.
+TEST_F(Ferramentas, nucleosAlemDaMaquinaComoUm) {
+    ASSERT_EQ(importar(dados("ARC83.IN2")).codigo, 0);
+    gravar(dir_ / "QUATRO.LIN", imagem(linhaQuatro));
+    for (const char* base : {"ARC83.LIN --volume 1 --tempo 3985 --tentativas 400",
+                             "QUATRO.LIN --volume 1 --tempo 10 --tentativas 1 --exato"}) {
+        const Saida um = balancear(std::string(base) + " --nucleos 1");
+        ASSERT_EQ(um.codigo, 0) << um.erro;
+        const Saida muitos = balancear(std::string(base) + " --nucleos 65535");
+        EXPECT_EQ(muitos.codigo, 0) << muitos.erro;
+        EXPECT_EQ(muitos.saida, um.saida) << base;
     }
 }
 

@@ -1,22 +1,24 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
 //   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]
-//                      [--exato [--limite SEGUNDOS]] [--progresso]
+//                      [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]
 //                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv]
 //
 // The line is verified as the line editor verifies it (the item checks, then the
 // precedences), then balanced by the program's own heuristic with the program's seed, so
 // the stations are those that main-menu option 4 gives for the same line and parameters.
 // T and N default to the available time and the trials of KORVENTA.CNF in the current
-// directory, else 480 and 10. The trials run on K threads, by default every one the
-// machine has; the stations do not depend on K. The JSON says the lower bound of the
+// directory, else 480 and 10. The trials run on K threads, by default and at most every one
+// the machine has; the stations do not depend on K. The JSON says the lower bound of the
 // station count (limiteInferior) and whether the count is proven the fewest (otimo).
 //
 // With --exato a branch and bound over stations then searches for fewer stations under
 // the same station rules and proves the minimum; the heuristic's stations stay unless it
 // finds fewer (metodo says which). With fewer than 1,000 trials it starts from the best of
 // 1,000 when that has fewer stations (the first trials are the run's own). With --limite it stops
-// after that many seconds and gives the best stations found, not proven. With --progresso the
+// after that many seconds and gives the best stations found, not proven; --memoria is what the
+// search may hold, in MiB (by default a quarter of the machine's memory, at most 2,048). The
+// policy is resolverLinha's (src/balanceamento/resolver_linha.hpp). With --progresso the
 // trials done are shown on standard error while the run goes on, then the exact search's outcome
 // and how far the count may be above the fewest.
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
@@ -26,9 +28,7 @@
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
 // run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
 // JSON, the chart or the spreadsheet could not be written.
-#include "balanceamento/exato/balancear_exato.hpp"
-#include "balanceamento/heuristica.hpp"
-#include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/resolver_linha.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"
@@ -43,9 +43,7 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -64,11 +62,13 @@ constexpr int codigoSaida = 5;
 
 constexpr const char* textoUso =
     "uso: korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]\n"
-    "                        [--exato [--limite SEGUNDOS]] [--progresso]\n"
+    "                        [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]\n"
     "     V pecas no periodo, T tempo disponivel no periodo, N tentativas (0 a 65535);\n"
     "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n"
     "     K fios para as tentativas (0, o padrao: todos os da maquina).\n"
-    "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS.\n";
+    "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS;\n"
+    "     --memoria MIB e o que a busca pode ocupar (1 a 65535; o padrao: um quarto\n"
+    "     da memoria da maquina, no maximo 2048).\n";
 
 int uso(const std::string& detalhe) {
     std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
@@ -82,6 +82,7 @@ struct Argumentos {
     std::optional<std::uint16_t> tentativas;
     std::optional<std::uint16_t> nucleos;
     std::optional<std::uint16_t> limite;
+    std::optional<std::uint16_t> memoria;
     bool exato = false;
     bool progresso = false;
     balancear::SaidasBalanceamento saidas;
@@ -115,17 +116,22 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
                                                 : opcao == "--tentativas" ? &r.tentativas
                                                 : opcao == "--nucleos"    ? &r.nucleos
                                                 : opcao == "--limite"     ? &r.limite
+                                                : opcao == "--memoria"    ? &r.memoria
                                                                           : nullptr;
         if (destino == nullptr) return "opcao desconhecida " + opcao;
         if (destino->has_value()) return "opcao repetida " + opcao;
+        // A search in no memory at all cannot run.
+        const bool positivo = destino == &r.memoria;
         std::uint16_t v = 0;
-        if (!balancear::lerNumero16(valor, v))
-            return opcao + " quer um inteiro de 0 a 65535: \"" + valor + "\"";
+        if (!balancear::lerNumero16(valor, v) || (positivo && v == 0))
+            return opcao + " quer um inteiro de " + (positivo ? "1" : "0") + " a 65535: \"" +
+                   valor + "\"";
         *destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
     if (!r.volume) return "falta --volume";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
+    if (r.memoria && !r.exato) return "--memoria so vale com --exato";
     return {};
 }
 
@@ -154,10 +160,11 @@ bool verificar(const std::string& nome, LinhaMontagem& linha) {
 }
 
 // The trials done, on standard error: in place on a terminal, otherwise a line every tenth
-// of the run.
-class MonitorProgresso final : public MonitorBalanceamento {
+// of the run; then where the exact search starts from, when that is a larger run.
+class MonitorProgresso final : public MonitorResolucao {
 public:
-    explicit MonitorProgresso(bool ativo) : ativo_(ativo), terminal_(::isatty(2) == 1) {}
+    MonitorProgresso(bool ativo, std::uint16_t tentativasDoComeco)
+        : ativo_(ativo), terminal_(::isatty(2) == 1), tentativasDoComeco_(tentativasDoComeco) {}
     void tentativaConcluida(const ProgressoBalanceamento& p) override {
         if (!ativo_) return;
         const int partes = terminal_ ? 100 : 10;
@@ -170,48 +177,18 @@ public:
                   << (terminal_ ? "" : "\n") << std::flush;
         if (terminal_ && p.tentativa == p.tentativas) std::cerr << "\n";
     }
+    void buscaExataComeca(int postos, bool doComeco) override {
+        if (ativo_ && doComeco)
+            std::cerr << "exato: comeca de " << postos << " postos (" << tentativasDoComeco_
+                      << " tentativas)\n";
+    }
 
 private:
     bool ativo_;
     bool terminal_;
+    std::uint16_t tentativasDoComeco_;
     int parte_ = -1;
 };
-
-// The exact search's time limit, by the steady clock.
-class MonitorLimite final : public Parada {
-public:
-    explicit MonitorLimite(std::optional<std::uint16_t> segundos)
-        : ativo_(segundos.has_value()),
-          fim_(std::chrono::steady_clock::now() + std::chrono::seconds(segundos.value_or(0))) {}
-    bool parar() override { return ativo_ && std::chrono::steady_clock::now() >= fim_; }
-
-private:
-    bool ativo_;
-    std::chrono::steady_clock::time_point fim_;
-};
-
-// The exact search starts from the heuristic's stations, and from a few trials these are
-// often far above the fewest: shortening them takes the search long where more trials are
-// cheap. With fewer trials than so many, the search starts from a run of so many when that
-// gives fewer stations; its first trials are the run's own, draw for draw, so it never
-// gives more.
-constexpr std::uint16_t tentativasDoComeco = 1000;
-
-// True when the run's best sequence was replaced by that of more trials.
-bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& par,
-                   const OpcoesExecucao& opcoes, ExecucaoBalanceamento& execucao) {
-    if (par.tentativas >= tentativasDoComeco) return false;
-    ParametrosBalanceamento mais = par;
-    mais.tentativas = tentativasDoComeco;
-    auto outra = std::make_unique<ExecucaoBalanceamento>();
-    MonitorSilencioso silencioso;
-    if (executarBalanceamento(linha, mais, *outra, silencioso, opcoes) !=
-            ResultadoExecucao::concluida ||
-        outra->numeroPostos >= execucao.numeroPostos)
-        return false;
-    gravarPostos(postosDaSequencia(*outra, linha.numOperacoes), execucao);
-    return true;
-}
 
 int executar(const Argumentos& a) {
     plataforma::PlataformaMemoria p;
@@ -222,49 +199,43 @@ int executar(const Argumentos& a) {
     ParametrosBalanceamento par =
         balancear::parametrosFerramenta(p, *a.volume, a.tempo, a.tentativas);
 
+    PedidoResolucao pedido;
+    pedido.nucleos = a.nucleos.value_or(0);
+    pedido.cortar = true;
+    pedido.exato = a.exato;
+    if (a.limite) pedido.limiteSegundos = *a.limite;
+    pedido.ajustes.memoriaMiB = a.memoria.value_or(0);
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
-    MonitorProgresso monitor(a.progresso);
-    OpcoesExecucao opcoes;
-    opcoes.nucleos = a.nucleos.value_or(0);
-    opcoes.cortar = true;
-    const ResultadoExecucao r = executarBalanceamento(*linha, par, *execucao, monitor, opcoes);
-    switch (r) {
+    MonitorProgresso monitor(a.progresso, pedido.ajustes.tentativasDoComeco);
+    const ResolucaoLinha r = resolverLinha(*linha, par, *execucao, pedido, &monitor);
+    switch (r.heuristica) {
     case ResultadoExecucao::concluida: break;
     case ResultadoExecucao::parametrosRecusados:
     case ResultadoExecucao::volumeIncompativel:
-        std::cerr << a.arquivo << ": " << textoFalha(r, *execucao) << "\n";
+        std::cerr << a.arquivo << ": " << textoFalha(r.heuristica, *execucao) << "\n";
         return codigoRecusado;
     case ResultadoExecucao::linhaInvalida:
     case ResultadoExecucao::abortada:
-        std::cerr << a.arquivo << ": " << textoFalha(r, *execucao) << "\n";
+        std::cerr << a.arquivo << ": " << textoFalha(r.heuristica, *execucao) << "\n";
+        return codigoInconsistente;
+    }
+    if (a.exato && r.exato.estado == EstadoExato::recusado) {
+        std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
         return codigoInconsistente;
     }
 
     balancear::Balanceamento b;
-    b.limiteInferior = calcularLimiteInferior(*linha, *execucao).valor;
-    b.otimo = execucao->numeroPostos <= b.limiteInferior;
-    if (a.exato) {
-        MonitorLimite limite(a.limite);
-        const bool inicio = !b.otimo && comecoDaBusca(*linha, par, opcoes, *execucao);
-        if (inicio && a.progresso)
-            std::cerr << "exato: comeca de " << static_cast<int>(execucao->numeroPostos)
-                      << " postos (" << tentativasDoComeco << " tentativas)\n";
-        const ResultadoExato e = balancearExato(*linha, *execucao, limite);
-        if (e.estado == EstadoExato::recusado) {
-            std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
-            return codigoInconsistente;
-        }
-        b.limiteInferior = e.limiteInferior;
-        b.otimo = e.estado == EstadoExato::provado;
-        if (inicio || e.melhorou) b.metodo = "exato";
-        if (a.progresso) {
-            std::cerr << "exato: " << e.postos << " postos, "
-                      << (b.otimo ? "minimo provado"
-                                  : "nao provado (limite inferior " +
-                                        std::to_string(e.limiteInferior) + ")")
-                      << ", " << e.nos << " postos tentados"
-                      << (e.porSat ? ", com o resolvedor SAT" : "") << "\n";
-        }
+    b.limiteInferior = r.limiteInferior;
+    b.otimo = r.otimo;
+    b.metodo = r.metodo;
+    if (a.exato && a.progresso) {
+        const ResultadoExato& e = r.exato;
+        std::cerr << "exato: " << e.postos << " postos, "
+                  << (b.otimo ? "minimo provado"
+                              : "nao provado (limite inferior " + std::to_string(e.limiteInferior) +
+                                    ")")
+                  << ", " << e.nos << " postos tentados"
+                  << (e.porSat ? ", com o resolvedor SAT" : "") << "\n";
     }
 
     if (a.progresso) {

@@ -1,0 +1,93 @@
+#include "balanceamento/resolver_linha.hpp"
+
+#include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/postos.hpp"
+#include "plataforma/memoria_fisica.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace korventa {
+
+namespace {
+
+constexpr std::size_t memoriaMaximaMiB = 2048;
+
+// The threads asked for, no more than the machine has: more would only take turns.
+unsigned nucleosDaMaquina(unsigned nucleos) {
+    return std::min(nucleosEfetivos(nucleos), std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// True when the run's best sequence was replaced by that of `tentativas` trials, which
+// gave fewer stations.
+bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
+                   const OpcoesExecucao& opcoes, std::uint16_t tentativas,
+                   ExecucaoBalanceamento& execucao) {
+    if (parametros.tentativas >= tentativas) return false;
+    ParametrosBalanceamento mais = parametros;
+    mais.tentativas = tentativas;
+    auto outra = std::make_unique<ExecucaoBalanceamento>();
+    MonitorSilencioso silencioso;
+    if (executarBalanceamento(linha, mais, *outra, silencioso, opcoes) !=
+            ResultadoExecucao::concluida ||
+        outra->numeroPostos >= execucao.numeroPostos)
+        return false;
+    gravarPostos(postosDaSequencia(*outra, linha.numOperacoes), execucao);
+    return true;
+}
+
+// The exact search with what it is to run within: its settings (the memory budget among
+// them) and its threads, which it does not take yet.
+ResultadoExato buscarExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
+                           Parada& parada, const AjustesBusca& ajustes,
+                           [[maybe_unused]] unsigned nucleos) {
+    return balancearExato(linha, execucao, parada, ajustes);
+}
+
+} // namespace
+
+std::size_t memoriaPadraoMiB() {
+    const std::uint64_t bytes = plataforma::memoriaFisica();
+    if (bytes == 0) return memoriaMaximaMiB;
+    const std::uint64_t quarto = bytes / 4 / (1024 * 1024);
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(quarto, 1, memoriaMaximaMiB));
+}
+
+ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
+                             ExecucaoBalanceamento& execucao, const PedidoResolucao& pedido,
+                             MonitorResolucao* monitor, Parada* parada) {
+    ResolucaoLinha r;
+    MonitorSilencioso silencioso;
+    OpcoesExecucao opcoes;
+    opcoes.nucleos = nucleosDaMaquina(pedido.nucleos);
+    opcoes.cortar = pedido.cortar;
+    MonitorBalanceamento& tentativas =
+        monitor != nullptr ? static_cast<MonitorBalanceamento&>(*monitor) : silencioso;
+    r.heuristica = executarBalanceamento(linha, parametros, execucao, tentativas, opcoes);
+    if (r.heuristica != ResultadoExecucao::concluida) return r;
+
+    r.postosHeuristica = execucao.numeroPostos;
+    r.postos = execucao.numeroPostos;
+    r.limiteLinha = calcularLimiteInferior(linha, execucao).valor;
+    r.limiteInferior = r.limiteLinha;
+    r.otimo = r.postos <= r.limiteLinha;
+    if (!pedido.exato) return r;
+
+    AjustesBusca ajustes = pedido.ajustes;
+    if (ajustes.memoriaMiB == 0) ajustes.memoriaMiB = memoriaPadraoMiB();
+    // The time limit counts the larger run too.
+    ParadaPrazo prazo(pedido.limiteSegundos, parada);
+    r.comecoMaior =
+        !r.otimo && comecoDaBusca(linha, parametros, opcoes, ajustes.tentativasDoComeco, execucao);
+    if (monitor != nullptr) monitor->buscaExataComeca(execucao.numeroPostos, r.comecoMaior);
+    r.exato = buscarExato(linha, execucao, prazo, ajustes, opcoes.nucleos);
+    r.postos = execucao.numeroPostos;
+    if (r.exato.estado == EstadoExato::recusado) return r;
+    r.limiteInferior = r.exato.limiteInferior;
+    r.otimo = r.exato.estado == EstadoExato::provado;
+    if (r.comecoMaior || r.exato.melhorou) r.metodo = "exato";
+    return r;
+}
+
+} // namespace korventa
