@@ -37,14 +37,6 @@ bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& pa
     return true;
 }
 
-// The exact search with what it is to run within: its settings (the memory budget among
-// them) and its threads, which it does not take yet.
-ResultadoExato buscarExato(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
-                           Parada& parada, const AjustesBusca& ajustes,
-                           [[maybe_unused]] unsigned nucleos) {
-    return balancearExato(linha, execucao, parada, ajustes);
-}
-
 } // namespace
 
 std::size_t memoriaPadraoMiB() {
@@ -81,7 +73,7 @@ ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalance
     r.comecoMaior =
         !r.otimo && comecoDaBusca(linha, parametros, opcoes, ajustes.tentativasDoComeco, execucao);
     if (monitor != nullptr) monitor->buscaExataComeca(execucao.numeroPostos, r.comecoMaior);
-    r.exato = buscarExato(linha, execucao, prazo, ajustes, opcoes.nucleos);
+    r.exato = balancearExato(linha, execucao, prazo, ajustes);
     r.postos = execucao.numeroPostos;
     if (r.exato.estado == EstadoExato::recusado) return r;
     r.limiteInferior = r.exato.limiteInferior;
