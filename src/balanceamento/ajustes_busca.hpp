@@ -21,6 +21,9 @@ struct AjustesBusca {
     // of the machine's memory, at most 2,048). Every memo and solver lives within its share
     // of it, forgetting or giving up rather than growing past it.
     std::size_t memoriaMiB = 0;
+    // The most the default takes, whatever the machine: enough for the memos at their
+    // largest and for the solver's models of a line of 225 operations on a coarser grid.
+    static constexpr std::size_t memoriaPadraoMaximaMiB = 2048;
     // The shares, each one part in so many of the whole: each direction's memo of sets not
     // finished, each direction's loads whose Real48 sum was decided, the groups' searches
     // together, each of the solver's three models. What is left holds the line, the models'
@@ -40,7 +43,7 @@ struct AjustesBusca {
     // The shares in bytes.
     OrcamentoMemoria orcamento() const {
         OrcamentoMemoria o;
-        o.total = (memoriaMiB == 0 ? std::size_t{2048} : memoriaMiB) << 20;
+        o.total = (memoriaMiB == 0 ? memoriaPadraoMaximaMiB : memoriaMiB) << 20;
         o.memoBusca = o.total / partesMemoBusca;
         o.decididas = o.total / partesDecididas;
         o.grupos = o.total / partesGrupos;
@@ -62,8 +65,19 @@ struct AjustesBusca {
     std::size_t maxCargasListadas = 2000;
     // ... and take this few steps to make.
     std::uint64_t maxPassosListados = 20000;
-    // Loads of up to so many operations have every order of theirs tried for the Real48 sum.
+    // A load whose whole numbers leave its Real48 sum undecided: first a look at so many
+    // orders the rules allow...
+    int passosOlhadaOrdem = 64;
+    // ... then, for loads of up to so many operations, every order at once through their
+    // subsets...
     int maxSubconjuntos = 14;
+    // ... or, for larger ones, up to so many orders; a load left undecided makes that
+    // direction's answer "not proven".
+    int maxPassosOrdem = 100000;
+    // The stop is asked every so many nodes and every so many loads extended (powers of two):
+    // often enough for a time limit, seldom enough to cost nothing.
+    std::uint64_t nosPorPergunta = 1024;
+    std::uint64_t passosPorPergunta = 4096;
     // The patterns' bound is tried at nodes with no station to spare on lines of at most so
     // many distinct shares, where its simplex is small.
     std::size_t maxTamanhosPadroes = 24;

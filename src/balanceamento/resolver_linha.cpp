@@ -12,8 +12,6 @@ namespace korventa {
 
 namespace {
 
-constexpr std::size_t memoriaMaximaMiB = 2048;
-
 // The threads asked for, no more than the machine has: more would only take turns.
 unsigned nucleosDaMaquina(unsigned nucleos) {
     return std::min(nucleosEfetivos(nucleos), std::max(1u, std::thread::hardware_concurrency()));
@@ -41,6 +39,7 @@ bool comecoDaBusca(const LinhaMontagem& linha, const ParametrosBalanceamento& pa
 
 std::size_t memoriaPadraoMiB() {
     const std::uint64_t bytes = plataforma::memoriaFisica();
+    constexpr std::size_t memoriaMaximaMiB = AjustesBusca::memoriaPadraoMaximaMiB;
     if (bytes == 0) return memoriaMaximaMiB;
     const std::uint64_t quarto = bytes / 4 / (1024 * 1024);
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(quarto, 1, memoriaMaximaMiB));

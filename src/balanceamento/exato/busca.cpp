@@ -159,7 +159,7 @@ Desfecho Busca::buscar(const Conjunto& atribuidas, int k) {
     const int restam = alvo_ - k;
     if (restam <= 0) return Desfecho::esgotou;
     if (memoria_.consultar(atribuidas) >= restam) return Desfecho::esgotou;
-    if ((++nos_ & 1023u) == 0 && monitor_.parar()) {
+    if ((++nos_ & (ajustes_.nosPorPergunta - 1)) == 0 && monitor_.parar()) {
         parar_ = true;
         interrompida_ = true;
     }
@@ -266,7 +266,7 @@ Desfecho Busca::buscar(const Conjunto& atribuidas, int k) {
 
 Desfecho Busca::estender(const Conjunto& atribuidas, int k, const Pedido& pedido, const Estado& e) {
     // A node may make very many loads: the time limit is looked at as they are made.
-    if ((++passos_ & 4095u) == 0 && monitor_.parar()) {
+    if ((++passos_ & (ajustes_.passosPorPergunta - 1)) == 0 && monitor_.parar()) {
         parar_ = true;
         interrompida_ = true;
     }

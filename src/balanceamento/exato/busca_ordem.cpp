@@ -25,14 +25,14 @@ bool Busca::cabeReal48(const Conjunto& s, std::uint8_t zona, std::vector<int>* o
     }
     std::vector<int> o;
     int passos = 0;
-    bool achou = ordemQueCabe(zona, o, Real48(), s, passos, 64);
+    bool achou = ordemQueCabe(zona, o, Real48(), s, passos, ajustes_.passosOlhadaOrdem);
     if (!achou) {
         if (s.contar() <= ajustes_.maxSubconjuntos) {
             achou = ordemPorSubconjuntos(s, zona, ordem != nullptr ? &o : nullptr);
         } else {
             passos = 0;
             o.clear();
-            achou = ordemQueCabe(zona, o, Real48(), s, passos, 100000);
+            achou = ordemQueCabe(zona, o, Real48(), s, passos, ajustes_.maxPassosOrdem);
             if (!achou && passos < 0) incerto_ = true;
         }
     }
