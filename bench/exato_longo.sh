@@ -2,19 +2,22 @@
 # The exact search given a long time on the generated lines of 225 operations with three
 # classes and three zones (salbp_bench --gravar-geradas), each line on up to four cores, all
 # at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
-# the minimum is proven, the processor time and the peak memory of each run.
+# the minimum is proven, the processor and wall time and the peak memory of each run.
 #
-#   bench/exato_longo.sh [BUILD_DIR] [SECONDS] [AT_ONCE]
+#   bench/exato_longo.sh [BUILD_DIR] [SECONDS] [AT_ONCE] [OUTPUT]
 #
 # BUILD_DIR is an optimised build tree (default build/); SECONDS the limit of each run
-# (default 2400); AT_ONCE how many lines run at a time (default 5: all five). Each run
-# may take several GiB: on a machine of 24 GiB the five at once have run out of memory,
-# and a run that is stopped shows as such in the table.
+# (default 2400); AT_ONCE how many lines run at a time (default 5: all five); OUTPUT the
+# file written (default docs/exato-longo.md; docs/exato-memoria.md is the one that
+# bench/salbp.sh puts at the end of docs/benchmarks.md). Each run holds at most the search's
+# memory limit (a quarter of the machine's memory, at most 2,048 MiB) beside the line, and
+# a run that is stopped shows as such in the table.
 set -eu
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$raiz/build}
 limite=${2:-2400}
 juntos=${3:-5}
+saida=${4:-$raiz/docs/exato-longo.md}
 
 cmake --build "$build" --target salbp_bench korventa-balancear >&2
 dir=$(mktemp -d)
@@ -23,7 +26,7 @@ trap 'rm -rf "$dir"' EXIT
 inicio=$(date -u '+%Y-%m-%d %H:%M UTC')
 for g in 1 2 3 4 5; do
     while [ "$(jobs -rp | wc -l)" -ge "$juntos" ]; do wait -n || true; done
-    /usr/bin/time -f '%U %S %M' -o "$dir/G$g.tempo" \
+    /usr/bin/time -v -o "$dir/G$g.tempo" \
         "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 --exato \
         --limite "$limite" --progresso >"$dir/G$g.json" 2>"$dir/G$g.err" &
 done
@@ -31,13 +34,17 @@ wait
 
 campo() { sed -n "s/^  \"$1\": \"\{0,1\}\([^\",]*\).*/\1/p" "$2"; }
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+mem_kib=$(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo)
 {
-    echo "# The exact search given time"
+    # At the end of docs/benchmarks.md, a section of it.
+    [ "$saida" = "$raiz/docs/exato-longo.md" ] && nivel="#" || nivel="##"
+    echo "$nivel The exact search given time"
     echo
-    echo "Written by \`bench/exato_longo.sh\`; run it again to measure another machine."
+    echo "Written by \`bench/exato_longo.sh $limite $juntos\`; run it again to measure another machine."
     echo
     echo "- Machine: $cpu, $(nproc) logical processors; $juntos runs at a time, each on up to four threads (the search, the solver's proof, its improvement and the groups of kinds alone)"
-    echo "- Run: $inicio, at most $limite s a line"
+    echo "- Run: $inicio, at most $limite s a line; the search's memory limit is the default,"
+    echo "  $((mem_kib / 4096 > 2048 ? 2048 : mem_kib / 4096)) MiB here (a quarter of the machine's memory, at most 2,048 MiB)"
     echo
     echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"
     echo "three zones, one operation in five with an alternative zone, one in twenty longer"
@@ -45,29 +52,34 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
     echo "\`korventa-balancear G.LIN --volume 48 --tempo 480 --exato --limite $limite\`."
     echo "\"bound\" is the line's bound before the search, \"bound after\" the one the search"
     echo "ends with (a proof that fewer stations cannot be raises it); \"proven\" says whether"
-    echo "the count found is the minimum; the times are processor seconds, the memory the"
-    echo "peak resident size; \"how\" is what gave the last stations or the proof."
+    echo "the count found is the minimum; the times are processor and wall seconds, the memory"
+    echo "the peak resident size (\`/usr/bin/time -v\`); \"how\" is what gave the last stations"
+    echo "or the proof."
     echo
-    echo "| line | bound | stations | bound after | proven | s | MiB | how |"
-    echo "|---|---:|---:|---:|:---:|---:|---:|---|"
+    echo "| line | bound | stations | bound after | proven | processor s | wall s | MiB | how |"
+    echo "|---|---:|---:|---:|:---:|---:|---:|---:|---|"
     for g in 1 2 3 4 5; do
         postos=$(campo numeroPostos "$dir/G$g.json")
         otimo=$(campo otimo "$dir/G$g.json")
         "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 >"$dir/G$g.h.json"
         limite_linha=$(campo limiteInferior "$dir/G$g.h.json")
         limite_fim=$(campo limiteInferior "$dir/G$g.json")
-        # the last line: before it, time says how a stopped run ended
-        read -r u s m < <(tail -n 1 "$dir/G$g.tempo")
+        # time -v: user and system seconds, wall clock (h:mm:ss or m:ss), peak resident KiB
+        u=$(sed -n 's/^\tUser time (seconds): //p' "$dir/G$g.tempo")
+        s=$(sed -n 's/^\tSystem time (seconds): //p' "$dir/G$g.tempo")
+        m=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$dir/G$g.tempo")
+        w=$(sed -n 's/^\tElapsed (wall clock) time (h:mm:ss or m:ss): //p' "$dir/G$g.tempo" |
+            awk -F: '{ t = 0; for (i = 1; i <= NF; ++i) t = t * 60 + $i; print t }')
         como=$(grep -o 'com o resolvedor SAT' "$dir/G$g.err" >/dev/null &&
             echo "satisfiability solver" || echo "search")
         if [ -z "$postos" ]; then
-            printf '| generated %d | %s | stopped | | | %.0f | %d | |\n' "$g" "$limite_linha" \
-                "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024))
+            printf '| generated %d | %s | stopped | | | %.0f | %.0f | %d | |\n' "$g" "$limite_linha" \
+                "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" "$w" $((m / 1024))
             continue
         fi
-        printf '| generated %d | %s | %s | %s | %s | %.0f | %d | %s |\n' "$g" "$limite_linha" \
+        printf '| generated %d | %s | %s | %s | %s | %.0f | %.0f | %d | %s |\n' "$g" "$limite_linha" \
             "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
-            "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" $((m / 1024)) "$como"
+            "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" "$w" $((m / 1024)) "$como"
     done
-} >"$raiz/docs/exato-longo.md"
-echo "docs/exato-longo.md written" >&2
+} >"$saida"
+echo "$saida written" >&2

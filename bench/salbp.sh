@@ -45,5 +45,10 @@ tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
     echo "class P in zone 1, so that only the times and the precedences constrain the stations."
     echo
     cat "$tabelas"
+    # The long runs within the memory limit, measured apart (bench/exato_longo.sh ... OUTPUT).
+    if [ -f "$raiz/docs/exato-memoria.md" ]; then
+        echo
+        cat "$raiz/docs/exato-memoria.md"
+    fi
 } >"$raiz/docs/benchmarks.md"
 echo "docs/benchmarks.md written" >&2
