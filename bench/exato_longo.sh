@@ -37,8 +37,11 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 mem_kib=$(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo)
 {
     # At the end of docs/benchmarks.md, a section of it.
-    [ "$saida" = "$raiz/docs/exato-longo.md" ] && nivel="#" || nivel="##"
-    echo "$nivel The exact search given time"
+    if [ "$saida" = "$raiz/docs/exato-longo.md" ]; then
+        echo "# The exact search given time"
+    else
+        echo "## The exact search given time, within its memory limit"
+    fi
     echo
     echo "Written by \`bench/exato_longo.sh $limite $juntos\`; run it again to measure another machine."
     echo
