@@ -31,25 +31,33 @@ public:
     explicit ParadaPrazo(std::optional<double> segundos, Parada* externa = nullptr)
         : prazo_(segundos), externa_(externa) {}
     bool parar() override { return prazo_.vencido() || (externa_ != nullptr && externa_->parar()); }
-    double restante() const { return prazo_.restante(); }
 
 private:
     plataforma::Prazo prazo_;
     Parada* externa_;
 };
 
-// Stops when told to, or when the one it follows does: one worker's stop, or every worker's
-// at the end of a search.
-class ParadaConjunta final : public Parada {
+// Stops once told to: the owner of a search on a thread of its own ending it.
+class ParadaPedida final : public Parada {
 public:
-    explicit ParadaConjunta(Parada& externa) : externa_(externa) {}
     void pedir() { pedida_.store(true, std::memory_order_relaxed); }
-    bool pedida() const { return pedida_.load(std::memory_order_relaxed); }
-    bool parar() override { return pedida() || externa_.parar(); }
+    bool parar() override { return pedida_.load(std::memory_order_relaxed); }
 
 private:
-    Parada& externa_;
     std::atomic<bool> pedida_{false};
+};
+
+// Follows another and, once that says stop, stays stopped: for a search that must not be
+// asked to go on after it was told to stop. Asked from one thread only.
+class ParadaRetida final : public Parada {
+public:
+    explicit ParadaRetida(Parada& seguida) : seguida_(seguida) {}
+    bool parar() override { return parou_ = parou_ || seguida_.parar(); }
+    bool parou() const { return parou_; }
+
+private:
+    Parada& seguida_;
+    bool parou_ = false;
 };
 
 } // namespace korventa

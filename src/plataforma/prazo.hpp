@@ -17,14 +17,6 @@ public:
                        std::chrono::duration<double>(*segundos));
     }
     bool vencido() const { return ativo_ && std::chrono::steady_clock::now() >= fim_; }
-    // Seconds left (a very large number when none was set; 0 once passed).
-    double restante() const {
-        if (!ativo_) return 1e18;
-        const std::chrono::duration<double> d = fim_ - std::chrono::steady_clock::now();
-        return d.count() > 0 ? d.count() : 0;
-    }
-    std::chrono::steady_clock::time_point fim() const { return fim_; }
-    bool ativo() const { return ativo_; }
 
 private:
     bool ativo_;

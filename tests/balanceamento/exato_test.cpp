@@ -34,18 +34,9 @@ using teste::linhaDe;
 using teste::parametros;
 using teste::real;
 
-// Stops the search the first time it asks.
-class JaParou final : public Parada {
-public:
-    bool parar() override {
-        ++perguntas;
-        return true;
-    }
-    int perguntas = 0;
-};
-
 using teste::Exata;
 using teste::executarComCargas;
+using teste::JaParou;
 using teste::ParaDepois;
 using teste::perfilPequeno;
 using teste::SemLimite;

@@ -58,6 +58,16 @@ inline std::unique_ptr<ExecucaoBalanceamento> executarComCargas(const LinhaGerad
 // Never stops the search.
 using SemLimite = SemParada;
 
+// Stops the search the first time it asks, counting the questions.
+class JaParou final : public Parada {
+public:
+    bool parar() override {
+        ++perguntas;
+        return true;
+    }
+    int perguntas = 0;
+};
+
 // Stops the search from its k-th question on.
 class ParaDepois final : public Parada {
 public:

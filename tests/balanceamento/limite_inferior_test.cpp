@@ -28,12 +28,6 @@
 namespace korventa {
 namespace {
 
-// Asks every search to stop at once.
-class SempreParado final : public Parada {
-public:
-    bool parar() override { return true; }
-};
-
 using teste::PrintTo;
 
 using teste::executarComCargas;
@@ -357,7 +351,7 @@ TEST(LimiteTiposGrupos, NuncaAcimaDaForcaBruta) {
             }
             // Stopped at once, it keeps to what it has proven.
             LimiteGrupos parado(tipos, 64);
-            SempreParado jaParou;
+            teste::JaParou jaParou;
             const int v = parado.calcular(1000000, &jaParou);
             EXPECT_GE(v, semBusca);
             EXPECT_LE(v, minimo);

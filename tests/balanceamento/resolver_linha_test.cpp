@@ -4,6 +4,7 @@
 // stations, not proven; and threads beyond the machine's give the same stations.
 #include "balanceamento/resolver_linha.hpp"
 
+#include "balanceamento/exato_teste.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
 #include "balanceamento/linhas_teste.hpp"
 #include "balanceamento/postos.hpp"
@@ -229,15 +230,7 @@ TEST(Resolver, LinhaRecusadaPelaBuscaFicaComAHeuristica) {
 // ---------------------------------------------------------------------------------------
 // Stopped before the proof.
 
-// Always says stop.
-class JaParou final : public Parada {
-public:
-    bool parar() override {
-        ++perguntas;
-        return true;
-    }
-    int perguntas = 0;
-};
+using teste::JaParou;
 
 // WEE-MAG on a cycle of 47: the minimum takes long to prove, 33 stations against bounds of
 // 32. A limit of 0 s, or an outer stop, leaves valid stations, no more than the trials',

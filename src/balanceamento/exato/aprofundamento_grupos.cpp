@@ -24,21 +24,13 @@ void AprofundamentoGrupos::provar(int g, int h, int postos) {
 
 void AprofundamentoGrupos::passo(Quadro& quadro) {
     // Stopped once, stopped for the rest of the call, as the groups' searches expect.
-    class Retida final : public Parada {
-    public:
-        explicit Retida(Parada& p) : p_(p) {}
-        bool parar() override { return parado = parado || p_.parar(); }
-        bool parado = false;
-
-    private:
-        Parada& p_;
-    } retida(parada_);
+    ParadaRetida retida(parada_);
     const std::uint64_t passos =
         std::min(orcamento_, std::numeric_limits<std::uint64_t>::max() / ajustes_.passosPorNo) *
         ajustes_.passosPorNo;
     const int limite = grupos_->calcular(passos, &retida);
     orcamento_ = std::min(orcamento_ * 2, ajustes_.maxOrcamento);
-    parou_ = retida.parado;
+    parou_ = retida.parou();
     novidade_ = false;
     assentado_ = grupos_->abertos().empty();
     std::vector<int> minimos(static_cast<std::size_t>(tipos_.numGrupos()));

@@ -69,7 +69,7 @@ bool BuscaDoisLados::procurar(Busca& b, Quadro& quadro) {
             if (b.incerto()) {
                 encerrada_[lado] = true;
             } else {
-                quadro.provar(b.reverso());
+                quadro.provar();
                 provou_ = true;
             }
         }

@@ -319,50 +319,46 @@ bool MelhoraJanelas::esvaziar() {
 }
 
 bool MelhoraJanelas::melhorar(const CargasInteiras& cargas, int limiteInferior) {
-    MelhoraJanelas& janelas = *this;
-    Parada& monitor = monitor_;
     const AjustesBusca& a = ajustes_;
     bool melhorou = false;
     int postosDosGrupos = 0; // the count when the groups were last placed anew
-    for (int rodada = 0; rodada < a.rodadasJanelas && janelas.postos() > limiteInferior; ++rodada) {
+    for (int rodada = 0; rodada < a.rodadasJanelas && postos() > limiteInferior; ++rodada) {
         const auto r = static_cast<std::size_t>(rodada);
         const std::uint64_t orcamento = a.orcamentoJanela
                                         << std::min(rodada / a.rodadasPorDobra, a.maxDobrasJanela);
-        melhorou = janelas.esvaziar() || melhorou;
-        if (janelas.parou()) return melhorou;
-        if (janelas.postos() != postosDosGrupos) {
-            melhorou = janelas.porGrupos(cargas, limiteInferior) || melhorou;
-            postosDosGrupos = janelas.postos();
-            if (monitor.parar()) return melhorou;
+        melhorou = esvaziar() || melhorou;
+        if (parou()) return melhorou;
+        if (postos() != postosDosGrupos) {
+            melhorou = porGrupos(cargas, limiteInferior) || melhorou;
+            postosDosGrupos = postos();
+            if (monitor_.parar()) return melhorou;
         }
         for (const int largura : a.largurasJanela) {
             const auto passo = static_cast<std::size_t>(largura / 2);
             for (std::size_t inicio = r * (passo / 2 + 1) % passo;
-                 inicio + static_cast<std::size_t>(largura) <=
-                     static_cast<std::size_t>(janelas.postos()) &&
-                 janelas.postos() > limiteInferior;
+                 inicio + static_cast<std::size_t>(largura) <= static_cast<std::size_t>(postos()) &&
+                 postos() > limiteInferior;
                  inicio += passo) {
-                if (monitor.parar()) return melhorou;
-                const MelhoraJanelas::Saida d =
-                    janelas.tentar(inicio, largura, orcamento, rodada % 2 == 1);
-                if (d == MelhoraJanelas::Saida::parou) return melhorou;
-                if (d == MelhoraJanelas::Saida::menos) {
+                if (monitor_.parar()) return melhorou;
+                const Saida d = tentar(inicio, largura, orcamento, rodada % 2 == 1);
+                if (d == Saida::parou) return melhorou;
+                if (d == Saida::menos) {
                     melhorou = true;
-                    janelas.esvaziar();
-                    if (janelas.parou()) return melhorou;
+                    esvaziar();
+                    if (parou()) return melhorou;
                 }
             }
         }
         const auto larguraMexida = static_cast<std::size_t>(a.larguraMexida);
         for (std::size_t inicio = r * 3 % larguraMexida;
-             inicio + larguraMexida <= static_cast<std::size_t>(janelas.postos()) &&
-             janelas.postos() > limiteInferior;
+             inicio + larguraMexida <= static_cast<std::size_t>(postos()) &&
+             postos() > limiteInferior;
              inicio += larguraMexida) {
-            if (monitor.parar()) return melhorou;
-            const MelhoraJanelas::Saida d =
-                janelas.tentar(inicio, a.larguraMexida, a.orcamentoMexida, rodada % 2 == 0, true);
-            if (d == MelhoraJanelas::Saida::parou) return melhorou;
-            if (d == MelhoraJanelas::Saida::menos) melhorou = true;
+            if (monitor_.parar()) return melhorou;
+            const Saida d =
+                tentar(inicio, a.larguraMexida, a.orcamentoMexida, rodada % 2 == 0, true);
+            if (d == Saida::parou) return melhorou;
+            if (d == Saida::menos) melhorou = true;
         }
     }
     return melhorou;

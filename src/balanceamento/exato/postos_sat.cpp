@@ -26,16 +26,12 @@ bool cargasExatas(const CargasInteiras& cargas, std::int64_t grade) {
 // The solver's stop: the monitor asked, once and for good.
 class TerminadorSolver : public CaDiCaL::Terminator {
 public:
-    explicit TerminadorSolver(Parada& monitor) : monitor_(monitor) {}
-    bool terminate() override {
-        parou_ = parou_ || monitor_.parar();
-        return parou_;
-    }
-    bool parou() const { return parou_; }
+    explicit TerminadorSolver(Parada& monitor) : retida_(monitor) {}
+    bool terminate() override { return retida_.parar(); }
+    bool parou() const { return retida_.parou(); }
 
 private:
-    Parada& monitor_;
-    bool parou_ = false;
+    ParadaRetida retida_;
 };
 
 // What the solver holds, in bytes, as counted from outside it: the solver's own counts can
@@ -418,8 +414,26 @@ PostosSat::PostosSat(const LinhaMontagem& linha, const ExecucaoBalanceamento& ex
           postos, monitor, relaxada, minimos, ajustes) {}
 
 PostosSat::PostosSat(const ProblemaPostos& problema, int postos, Parada& monitor, bool relaxada,
-                     const std::vector<MinimoTipos>& minimos, const AjustesBusca& ajustes)
-    : m_(std::make_unique<Modelo>(monitor, ajustes)) {
+                     const std::vector<MinimoTipos>& minimos, const AjustesBusca& ajustes) {
+    // A model too large for its share, again on a grid as much coarser as it was too large
+    // (and a tenth more), while the grid is not below the coarsest.
+    AjustesBusca a = ajustes;
+    construir(problema, postos, monitor, relaxada, minimos, a);
+    while (m_->excedeu) {
+        const double fator = static_cast<double>(m_->limiteMemoria) /
+                             static_cast<double>(std::max<std::size_t>(m_->prevista, 1));
+        const auto menor = static_cast<std::int64_t>(static_cast<double>(a.gradeSat) * fator * 0.9);
+        if (menor < a.gradeMinimaSat || menor >= a.gradeSat) break;
+        a.gradeSat = menor;
+        m_.reset();
+        construir(problema, postos, monitor, relaxada, minimos, a);
+    }
+}
+
+void PostosSat::construir(const ProblemaPostos& problema, int postos, Parada& monitor,
+                          bool relaxada, const std::vector<MinimoTipos>& minimos,
+                          const AjustesBusca& ajustes) {
+    m_ = std::make_unique<Modelo>(monitor, ajustes);
     Modelo& md = *m_;
     const CargasInteiras& cargas = problema.cargas;
     const int n = static_cast<int>(problema.tipos.size());
@@ -470,6 +484,10 @@ bool PostosSat::exata() const {
 
 int PostosSat::cortes() const {
     return m_->cortes;
+}
+
+std::int64_t PostosSat::grade() const {
+    return m_->grade;
 }
 
 bool PostosSat::excedeu() const {

@@ -78,11 +78,14 @@ public:
     // not what the solver's simplifications hold for a while): refreshed by the searching
     // thread as it learns clauses, and safe to ask from any thread at any time.
     std::size_t memoriaEstimada() const;
-    // The model would have passed its share of the memory limit (the settings' memoriaMiB
-    // over partesSolver, over fatorSolver) and was left unbuilt; about how much it would
-    // have taken whole.
+    // A model that would pass its share of the memory limit (the settings' memoriaMiB over
+    // partesSolver, over fatorSolver) is built again on a grid as much coarser; excedeu():
+    // not even the coarsest (gradeMinimaSat) fits, and it was left unbuilt; about how much
+    // it would have taken whole.
     bool excedeu() const;
     std::size_t memoriaPrevista() const;
+    // The grid it was built on: the settings' own, or coarser to fit its memory.
+    std::int64_t grade() const;
 
     // Whether the model's "impossible" proves that no assignment has so few stations, for
     // these shares: when they are rounded down, or taken as they are.
@@ -90,6 +93,9 @@ public:
                                 const AjustesBusca& ajustes = {});
 
 private:
+    void construir(const ProblemaPostos& problema, int postos, Parada& monitor, bool relaxada,
+                   const std::vector<MinimoTipos>& minimos, const AjustesBusca& ajustes);
+
     struct Modelo;
     std::unique_ptr<Modelo> m_;
 };

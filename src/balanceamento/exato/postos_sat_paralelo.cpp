@@ -17,23 +17,9 @@ PostosSatParalelo::PostosSatParalelo(const LinhaMontagem& linha,
 PostosSatParalelo::PostosSatParalelo(const ProblemaPostos& problema, int alvo, bool relaxada,
                                      const std::vector<MinimoTipos>& minimos,
                                      const AjustesBusca& ajustes, std::function<void()> aoEncerrar)
-    : alvo_(alvo), relaxada_(relaxada), grade_(ajustes.gradeSat),
+    : alvo_(alvo), relaxada_(relaxada), sat_(problema, alvo, parada_, relaxada, minimos, ajustes),
       aoEncerrar_(std::move(aoEncerrar)) {
-    // A model too large for its share, again on a grid as much coarser as it was too large
-    // (and a tenth more), while the grid is not below the coarsest.
-    AjustesBusca a = ajustes;
-    sat_ = std::make_unique<PostosSat>(problema, alvo, parada_, relaxada, minimos, a);
-    while (sat_->excedeu()) {
-        const double fator = static_cast<double>(a.orcamento().solver / a.fatorSolver) /
-                             static_cast<double>(std::max<std::size_t>(sat_->memoriaPrevista(), 1));
-        const auto menor = static_cast<std::int64_t>(static_cast<double>(a.gradeSat) * fator * 0.9);
-        if (menor < a.gradeMinimaSat || menor >= a.gradeSat) break;
-        a.gradeSat = menor;
-        grade_ = menor;
-        sat_.reset();
-        sat_ = std::make_unique<PostosSat>(problema, alvo, parada_, relaxada, minimos, a);
-    }
-    if (sat_->excedeu()) {
+    if (sat_.excedeu()) {
         encerrar(PostosSat::Saida::falhou);
         return;
     }
@@ -50,7 +36,7 @@ void PostosSatParalelo::buscar() {
     PostosSat::Saida saida = PostosSat::Saida::falhou;
     try {
         do {
-            saida = sat_->procurar(std::numeric_limits<int>::max());
+            saida = sat_.procurar(std::numeric_limits<int>::max());
         } while (saida == PostosSat::Saida::esgotou);
     } catch (...) {
         saida = PostosSat::Saida::falhou;
@@ -65,7 +51,7 @@ void PostosSatParalelo::encerrar(PostosSat::Saida saida) {
 }
 
 PostosSatParalelo::~PostosSatParalelo() {
-    parada_.pedida.store(true, std::memory_order_relaxed);
+    parada_.pedir();
     if (fio_.joinable()) fio_.join();
 }
 

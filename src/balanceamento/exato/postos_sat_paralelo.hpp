@@ -24,10 +24,10 @@
 
 namespace korventa {
 
-// The model is built on the caller's thread, within its share of the memory limit: one that
-// would pass it is built again on a grid as much coarser, and left unbuilt (the search fails
-// at once) below the coarsest grid. From then on only the search's thread touches it until
-// saida() says the search has ended; `aoEncerrar`, if any, is called on that thread then.
+// The model is built on the caller's thread, within its share of the memory limit (a model
+// that does not fit even on the coarsest grid fails at once). From then on only the search's thread
+// touches it until saida() says the search has ended; `aoEncerrar`, if any, is called on that
+// thread then.
 class PostosSatParalelo {
 public:
     PostosSatParalelo(const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
@@ -49,27 +49,20 @@ public:
     // thread to be had); before, nothing. Only the destructor stops it.
     std::optional<PostosSat::Saida> saida() const;
     // After the search has ended.
-    const PostosSat& sat() const { return *sat_; }
+    const PostosSat& sat() const { return sat_; }
     // The model's and its solver's bytes, from any thread while the search runs.
-    std::size_t memoriaEstimada() const { return sat_->memoriaEstimada(); }
-    // The grid the model was built on (the settings' own, or coarser to fit its memory).
-    std::int64_t grade() const { return grade_; }
+    std::size_t memoriaEstimada() const { return sat_.memoriaEstimada(); }
+    std::int64_t grade() const { return sat_.grade(); }
 
 private:
     void buscar(); // on the thread
     // The search's outcome handed over: from here saida() gives it.
     void encerrar(PostosSat::Saida saida);
 
-    class ParadaPedida final : public Parada {
-    public:
-        bool parar() override { return pedida.load(std::memory_order_relaxed); }
-        std::atomic<bool> pedida{false};
-    };
     ParadaPedida parada_;
     int alvo_;
     bool relaxada_;
-    std::int64_t grade_;
-    std::unique_ptr<PostosSat> sat_;
+    PostosSat sat_;
     std::function<void()> aoEncerrar_;
     std::atomic<bool> terminou_{false};
     PostosSat::Saida saida_ = PostosSat::Saida::esgotou;

@@ -72,10 +72,9 @@ void Quadro::elevarLimite(int postos, bool doSat) {
     porSat_ = porSat_ || doSat;
 }
 
-void Quadro::provar(bool reverso) {
+void Quadro::provar() {
     const std::lock_guard trava(mutex_);
     limite_ = static_cast<int>(postos_.size());
-    reverso_ = reverso;
 }
 
 void Quadro::marcarReverso(bool reverso) {

@@ -46,7 +46,8 @@ public:
     // the best (a worker's bug otherwise).
     void elevarLimite(int postos, bool doSat = false);
     // The search showed the best cannot be bettered.
-    void provar(bool reverso);
+    void provar();
+    // The search's direction when the board was proven or the search stopped.
     void marcarReverso(bool reverso);
 
     // The fewest stations of each group of kinds (of `tipos`, which must outlive the board),
