@@ -152,10 +152,13 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
     const ValorJson j = lerJson(s.saida);
     ASSERT_EQ(j.tipo, ValorJson::Tipo::objeto);
     EXPECT_EQ(j.chaves(), (std::vector<std::string>{
-                              "linha", "numOperacoes", "volumeProducao", "tempoDisponivel",
-                              "tentativas", "tempoCiclo", "numeroPostos", "limiteInferior", "otimo",
-                              "metodo", "sequencia", "postos", "tempoGargalo", "capacidade",
-                              "conteudoTrabalho", "resumoPessoal", "totalDireto"}));
+                              "linha",           "numOperacoes",        "volumeProducao",
+                              "tempoDisponivel", "tentativas",          "tempoCiclo",
+                              "numeroPostos",    "limiteInferior",      "otimo",
+                              "metodo",          "sequencia",           "postos",
+                              "tempoGargalo",    "capacidade",          "conteudoTrabalho",
+                              "eficiencia",      "atrasoBalanceamento", "indiceSuavidade",
+                              "resumoPessoal",   "totalDireto"}));
     EXPECT_EQ(j.membro("linha")->texto, "LINHA");
     EXPECT_EQ(j.membro("numOperacoes")->inteiro(), 6);
     EXPECT_EQ(j.membro("volumeProducao")->inteiro(), 10);
@@ -181,15 +184,17 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
         long cargo;
         long operadores;
         const char* classe;
+        long zona;
+        const char* tempoPosto;
         const char* ociosidade;
         const char* aproveitamento;
     };
     const Posto esperados[] = {
         // The largest job position of the station; T = 9 of one cycle.
-        {1, {1, 2}, 12, 1, "P", "1.000", "90.00"},
+        {1, {1, 2}, 12, 1, "P", 1, "9.000", "1.000", "90.00"},
         // Three workers for 28 of three cycles.
-        {2, {3, 4}, 7, 3, "P", "2.000", "93.33"},
-        {3, {5, 6}, 12, 1, "E", "2.000", "80.00"},
+        {2, {3, 4}, 7, 3, "P", 1, "28.000", "2.000", "93.33"},
+        {3, {5, 6}, 12, 1, "E", 1, "8.000", "2.000", "80.00"},
     };
     const ValorJson& postos = *j.membro("postos");
     ASSERT_EQ(postos.itens.size(), 3u);
@@ -197,14 +202,16 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
         const ValorJson& p = postos.itens[i];
         const Posto& e = esperados[i];
         SCOPED_TRACE("posto " + std::to_string(e.posto));
-        EXPECT_EQ(p.chaves(),
-                  (std::vector<std::string>{"posto", "operacoes", "codigoCargo", "operadores",
-                                            "classe", "ociosidade", "aproveitamento"}));
+        EXPECT_EQ(p.chaves(), (std::vector<std::string>{
+                                  "posto", "operacoes", "codigoCargo", "operadores", "classe",
+                                  "zona", "tempoPosto", "ociosidade", "aproveitamento"}));
         EXPECT_EQ(p.membro("posto")->inteiro(), e.posto);
         EXPECT_EQ(inteiros(*p.membro("operacoes")), e.operacoes);
         EXPECT_EQ(p.membro("codigoCargo")->inteiro(), e.cargo);
         EXPECT_EQ(p.membro("operadores")->inteiro(), e.operadores);
         EXPECT_EQ(p.membro("classe")->texto, e.classe);
+        EXPECT_EQ(p.membro("zona")->inteiro(), e.zona);
+        EXPECT_EQ(p.membro("tempoPosto")->texto, e.tempoPosto);
         EXPECT_EQ(p.membro("ociosidade")->texto, e.ociosidade);
         EXPECT_EQ(p.membro("aproveitamento")->texto, e.aproveitamento);
     }
@@ -212,6 +219,11 @@ TEST_F(Ferramentas, jsonDeUmaLinhaPequenaCampoACampo) {
     EXPECT_EQ(j.membro("tempoGargalo")->texto, "9.333");
     EXPECT_EQ(j.membro("capacidade")->inteiro(), 10);
     EXPECT_EQ(j.membro("conteudoTrabalho")->texto, "45.000");
+    // 45 of work over 5 workers' cycles of 10; loads per worker 9, 9.333 and 8:
+    // sqrt(0.333^2 + 0 + 1.333^2).
+    EXPECT_EQ(j.membro("eficiencia")->texto, "90.000");
+    EXPECT_EQ(j.membro("atrasoBalanceamento")->texto, "10.000");
+    EXPECT_EQ(j.membro("indiceSuavidade")->texto, "1.374");
     const ValorJson& resumo = *j.membro("resumoPessoal");
     ASSERT_EQ(resumo.itens.size(), 2u);
     EXPECT_EQ(resumo.itens[0].chaves(), (std::vector<std::string>{"codigoCargo", "quantidade"}));
@@ -264,9 +276,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSaida{"comIgual", "LINHA.LIN --volume=10 --tentativas=2", 0, ""},
         CasoSaida{"semArgumentos", "", 2, "falta o arquivo de linha"},
         CasoSaida{"semVolume", "LINHA.LIN", 2, "falta --volume"},
+        CasoSaida{"volumeEVolumes", "LINHA.LIN --volume 1 --volumes 1:2", 2,
+                  "--volume e --volumes nao valem juntos"},
+        CasoSaida{"volumesPassoZero", "LINHA.LIN --volumes 10:20:0", 2,
+                  "--volumes quer V1:V2 ou V1:V2:PASSO"},
+        CasoSaida{"volumesInvertidos", "LINHA.LIN --volumes 20:10", 2,
+                  "--volumes quer V1:V2 ou V1:V2:PASSO, V1 e V2 de 1 a 65535 com V1 <= V2"},
+        CasoSaida{"volumesDeZero", "LINHA.LIN --volumes 0:10", 2, "--volumes quer"},
+        CasoSaida{"volumesSemFim", "LINHA.LIN --volumes 10", 2, "--volumes quer"},
+        CasoSaida{"volumesDemais", "LINHA.LIN --volumes 1:2:3:4", 2, "--volumes quer"},
+        CasoSaida{"volumesTexto", "LINHA.LIN --volumes a:b", 2, "--volumes quer"},
+        CasoSaida{"volumesRepetido", "LINHA.LIN --volumes 1:2 --volumes 1:2", 2,
+                  "opcao repetida --volumes"},
+        CasoSaida{"varredura", "LINHA.LIN --volumes 5:20:5", 0, ""},
         CasoSaida{"volumeSemValor", "LINHA.LIN --volume", 2, "falta o valor de --volume"},
         CasoSaida{"volumeTexto", "LINHA.LIN --volume dez", 2, "--volume quer um inteiro"},
-        CasoSaida{"volumeGrandeDemais", "LINHA.LIN --volume 65536", 2, "de 0 a 65535"},
+        CasoSaida{"volumeGrandeDemais", "LINHA.LIN --volume 65536", 2, "de 1 a 65535"},
         CasoSaida{"volumeNegativo", "LINHA.LIN --volume -1", 2, "--volume quer um inteiro"},
         CasoSaida{"tempoDecimal", "LINHA.LIN --volume 1 --tempo 1.5", 2, "--tempo quer"},
         CasoSaida{"opcaoRepetida", "LINHA.LIN --volume 1 --volume 2", 2, "opcao repetida"},
@@ -288,14 +313,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "--memoria so vale com --exato"},
         CasoSaida{"exatoNaoDispensaAVerificacao", "CICLO.LIN --volume 1 --exato", 1,
                   "SEM PRECEDENCIA SATISFEITA"},
-        CasoSaida{"volumeZero", "LINHA.LIN --volume 0", 3, "ERRO NO PREENCHIMENTO DOS DADOS"},
-        CasoSaida{"tentativasZero", "LINHA.LIN --volume 10 --tentativas 0", 3,
-                  "ERRO NO PREENCHIMENTO DOS DADOS"},
+        // No volume, no trial and no available time make a balancing: the option is named,
+        // not the line.
+        CasoSaida{"volumeZero", "LINHA.LIN --volume 0", 2,
+                  "--volume quer um inteiro de 1 a 65535: \"0\""},
+        CasoSaida{"tentativasZero", "LINHA.LIN --volume 10 --tentativas 0", 2,
+                  "--tentativas quer um inteiro de 1 a 65535: \"0\""},
+        CasoSaida{"nucleosZero", "LINHA.LIN --volume 10 --nucleos 0", 0, ""},
         // A cycle of 0.1: operation 3 takes 250 cycles.
         CasoSaida{"volumeIncompativel", "LINHA.LIN --volume 1000 --tempo 100", 3,
                   "ERRO - VOLUME DE PRODUCAO INCOMPATIVEL"},
-        CasoSaida{"tempoZero", "LINHA.LIN --volume 1 --tempo 0", 3,
-                  "ERRO - VOLUME DE PRODUCAO INCOMPATIVEL"},
+        CasoSaida{"tempoZero", "LINHA.LIN --volume 1 --tempo 0", 2,
+                  "--tempo quer um inteiro de 1 a 65535: \"0\""},
         CasoSaida{"ciclo", "CICLO.LIN --volume 1", 1,
                   "CICLO.LIN: ERRO : SEM PRECEDENCIA SATISFEITA - Oper :   1   2"},
         CasoSaida{"implicita", "IMPLICITA.LIN --volume 1", 1,
@@ -303,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSaida{"item", "TEMPO0.LIN --volume 1", 1,
                   "OPERACAO INCONSISTENTE - operacao 2, item 7 (tempo)"},
         // The verification comes first, as in the editor, before the parameters are seen.
-        CasoSaida{"itemComVolumeZero", "TEMPO0.LIN --volume 0", 1, "OPERACAO INCONSISTENTE"},
+        CasoSaida{"itemComVolumeIncompativel", "TEMPO0.LIN --volume 65535 --tempo 1", 1,
+                  "OPERACAO INCONSISTENTE"},
         CasoSaida{"semOperacoes", "VAZIA.LIN --volume 1", 1, "a linha nao tem operacoes"},
         CasoSaida{"arquivoFaltando", "FALTA.LIN --volume 1", 4, "nao foi possivel ler"},
         CasoSaida{"menorQueOCabecalho", "CURTA.LIN --volume 1", 4, "menor que o cabecalho"},
@@ -442,7 +472,8 @@ TEST_F(Ferramentas, exatoAchaMenosPostosQueAHeuristicaEProva) {
     EXPECT_EQ(j.membro("limiteInferior")->inteiro(), 4);
     EXPECT_TRUE(j.membro("otimo")->booleano);
     EXPECT_EQ(j.membro("metodo")->texto, "exato");
-    EXPECT_EQ(j.membro("tentativas")->inteiro(), 1);
+    // The search started from the larger run, whose first trial is the one asked for.
+    EXPECT_EQ(j.membro("tentativas")->inteiro(), 1000);
 
     // Every operation once, after its predecessors, each station within the cycle; the
     // stations of the JSON are those of the sequence, through the program's own result.
@@ -508,7 +539,7 @@ TEST_F(Ferramentas, exatoComecaDeMilTentativasQuandoDaoMenosPostos) {
 
     const ValorJson e = rodarJson("--tentativas 1 --exato --limite 0");
     EXPECT_EQ(e.membro("metodo")->texto, "exato");
-    EXPECT_EQ(e.membro("tentativas")->inteiro(), 1);
+    EXPECT_EQ(e.membro("tentativas")->inteiro(), 1000);
     ASSERT_LE(e.membro("numeroPostos")->inteiro(), mil.membro("numeroPostos")->inteiro());
     if (e.membro("numeroPostos")->inteiro() == mil.membro("numeroPostos")->inteiro()) {
         EXPECT_EQ(sequencia(e), sequencia(mil));

@@ -95,13 +95,15 @@ TEST_F(Planilha, lidaDeVoltaIgualAoJson) {
          {"volumeProducao", "tempoDisponivel", "tentativas", "numeroPostos", "capacidade"}) {
         EXPECT_EQ(figuras[chave], std::to_string(j.membro(chave)->inteiro())) << chave;
     }
-    for (const char* chave : {"tempoCiclo", "tempoGargalo", "conteudoTrabalho"}) {
+    for (const char* chave : {"tempoCiclo", "tempoGargalo", "conteudoTrabalho", "eficiencia",
+                              "atrasoBalanceamento", "indiceSuavidade"}) {
         EXPECT_THAT(figuras[chave], testing::HasSubstr(",")) << chave; // a decimal comma
         EXPECT_EQ(comPonto(figuras[chave]), j.membro(chave)->texto) << chave;
     }
 
     EXPECT_EQ(csv[1], (Registro{"posto", "operacao", "descricao", "codigoCargo", "operadores",
-                                "classe", "referencia", "tempo", "ociosidade", "aproveitamento"}));
+                                "classe", "referencia", "tempo", "ociosidade", "aproveitamento",
+                                "zona", "tempoPosto"}));
     // The rows: the JSON's stations in order, each station's figures in its last row.
     std::size_t linhaCsv = 2;
     for (const ValorJson& p : j.membro("postos")->itens) {
@@ -110,7 +112,7 @@ TEST_F(Planilha, lidaDeVoltaIgualAoJson) {
             ASSERT_LT(linhaCsv, csv.size());
             const Registro& row = csv[linhaCsv];
             SCOPED_TRACE("csv row " + std::to_string(linhaCsv + 1));
-            ASSERT_EQ(row.size(), 10u);
+            ASSERT_EQ(row.size(), 12u);
             EXPECT_EQ(row[0], std::to_string(p.membro("posto")->inteiro()));
             EXPECT_EQ(row[1], std::to_string(ops[k].inteiro()));
             const bool ultima = k + 1 == ops.size();
@@ -119,6 +121,8 @@ TEST_F(Planilha, lidaDeVoltaIgualAoJson) {
             EXPECT_EQ(row[5], ultima ? p.membro("classe")->texto : "");
             EXPECT_EQ(comPonto(row[8]), ultima ? p.membro("ociosidade")->texto : "");
             EXPECT_EQ(comPonto(row[9]), ultima ? p.membro("aproveitamento")->texto : "");
+            EXPECT_EQ(row[10], ultima ? std::to_string(p.membro("zona")->inteiro()) : "");
+            EXPECT_EQ(comPonto(row[11]), ultima ? p.membro("tempoPosto")->texto : "");
         }
     }
     // Operation 1 with its accents and its separator, whole in one cell; times as the

@@ -39,7 +39,14 @@ struct Balanceado {
     std::string nome = "LINHA";
 
     balancear::Balanceamento balanceamento() const {
-        return {nome, linha.get(), &parametros, execucao.get(), resultado.get(), resumo.get()};
+        balancear::Balanceamento b;
+        b.nomeLinha = nome;
+        b.linha = linha.get();
+        b.parametros = &parametros;
+        b.execucao = execucao.get();
+        b.resultado = resultado.get();
+        b.resumo = resumo.get();
+        return b;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "balancear/grafico.hpp"
 
+#include "balanceamento/indicadores_linha.hpp"
 #include "comum/decimal.hpp"
 #include "linha/csv_linha.hpp"
 
@@ -25,8 +26,8 @@ constexpr double larguraA4 = 842;
 constexpr double alturaA4 = 595;
 constexpr double margemEsquerda = 72;
 constexpr double larguraLegenda = 170;
-constexpr double margemTopo = 78;
-constexpr double margemBase = 78;
+constexpr double margemTopo = 90;
+constexpr double margemBase = 100;
 constexpr double menorFaixa = 22; // the room of one station across
 
 constexpr Cor preto{0, 0, 0};
@@ -114,7 +115,15 @@ void titulo(cairo_t* cr, const Balanceamento& b, const OpcoesGrafico& o) {
                     "   \xC2\xB7   " + std::to_string(b.execucao->numeroPostos) + " postos";
     if (o.limiteInferior) s += "   \xC2\xB7   limite inferior " + std::to_string(*o.limiteInferior);
     definirFonte(cr, 10.5);
-    escreverTexto(cr, s, margemEsquerda, 50);
+    escreverTexto(cr, s, margemEsquerda, 48);
+    const IndicadoresLinha ind = calcularIndicadores(*b.linha, *b.resultado);
+    std::string figuras = "efici\xC3\xAAncia ";
+    figuras += decimal(ind.eficiencia, 3);
+    figuras += "%   \xC2\xB7   atraso de balanceamento ";
+    figuras += decimal(ind.atrasoBalanceamento, 3);
+    figuras += "%   \xC2\xB7   \xC3\xADndice de suavidade ";
+    figuras += decimal(ind.indiceSuavidade, 3);
+    escreverTexto(cr, figuras, margemEsquerda, 64);
 }
 
 // At the foot of the right margin, clear of the cycle time's label above it.
@@ -161,6 +170,7 @@ GeometriaGrafico disporGrafico(const Balanceamento& b) {
     g.tempoCiclo = b.execucao->tempoCiclo.paraDouble();
 
     // The stations from the rows: consecutive rows of one station, its figures in its last.
+    const IndicadoresLinha ind = calcularIndicadores(linha, res);
     BarraGrafico barra;
     double total = 0;
     for (int j = 1; j <= linha.numOperacoes; ++j) {
@@ -179,6 +189,10 @@ GeometriaGrafico disporGrafico(const Balanceamento& b) {
         barra.carga = total / l.operadores;
         barra.ociosidade = l.ociosidade;
         barra.aproveitamento = l.aproveitamento;
+        if (g.barras.size() < ind.postos.size()) {
+            barra.zona = ind.postos[g.barras.size()].zona;
+            barra.tempoPosto = ind.postos[g.barras.size()].tempoPosto;
+        }
         g.barras.push_back(std::move(barra));
         barra = BarraGrafico{};
         total = 0;
@@ -275,16 +289,21 @@ bool desenharGrafico(const Balanceamento& b, const OpcoesGrafico& opcoes,
             escreverTexto(cr, "\xC3\x97" + std::to_string(x.operadores), meio,
                           std::min(g.y(x.carga), g.y(g.tempoCiclo)) - 9, 0.5);
         }
-        // Below the bar: the station and its use.
+        // Below the bar: the station, its zone, its time (when it fits across) and its use.
         definirCor(cr, preto);
         definirFonte(cr, 9, Peso::negrito);
         escreverTexto(cr, std::to_string(x.posto), meio, g.base + 11, 0.5);
         definirFonte(cr, 7.5);
+        std::string zona = "z";
+        zona += std::to_string(x.zona);
+        escreverTexto(cr, zona, meio, g.base + 23, 0.5);
+        const std::string tempo = decimal(x.tempoPosto, 3);
+        if (larguraTexto(cr, tempo) <= faixa - 2) escreverTexto(cr, tempo, meio, g.base + 35, 0.5);
         const std::string uso = decimal(x.aproveitamento, 2) + "%";
         if (larguraTexto(cr, uso) <= faixa - 2) {
-            escreverTexto(cr, uso, meio, g.base + 24, 0.5);
+            escreverTexto(cr, uso, meio, g.base + 47, 0.5);
         } else {
-            escreverTextoVertical(cr, uso, meio, g.base + 21 + larguraTexto(cr, uso) / 2);
+            escreverTextoVertical(cr, uso, meio, g.base + 44 + larguraTexto(cr, uso) / 2);
             usoVertical = true;
         }
     }
@@ -304,8 +323,8 @@ bool desenharGrafico(const Balanceamento& b, const OpcoesGrafico& opcoes,
 
     definirCor(cr, preto);
     definirFonte(cr, 9.5);
-    escreverTexto(cr, "posto e aproveitamento", (g.esquerda + g.direita) / 2,
-                  usoVertical ? g.altura - 12 : g.base + 44, 0.5);
+    escreverTexto(cr, "posto, zona, tempo do posto e aproveitamento", (g.esquerda + g.direita) / 2,
+                  usoVertical ? g.altura - 8 : g.base + 66, 0.5);
     legenda(cr, g);
     return d.terminar(bytes);
 }

@@ -2,7 +2,8 @@
 // its operations, each segment numbered with its operation and coloured by its class,
 // against the cycle time drawn across. A station with several workers is drawn per worker
 // (its load over its workers) and marked with the count; what is left below the cycle
-// time is the station's idle time, hatched.
+// time is the station's idle time, hatched. Each bar says its station, zone, use and time;
+// the title the line's efficiency, balance delay and smoothness index.
 #pragma once
 
 #include "balancear/json.hpp"
@@ -35,6 +36,8 @@ struct BarraGrafico {
     int classe = 0;                    // index in GeometriaGrafico::classes
     double esquerda = 0, direita = 0;  // the bar's sides
     double carga = 0;                  // the station's time over its workers
+    int zona = 0;                      // the zone of its first operation
+    Real48 tempoPosto;                 // the sum of its operations' times
     Real48 ociosidade, aproveitamento; // the station's own, as the stations view shows them
     std::vector<SegmentoGrafico> segmentos;
 };

@@ -1,5 +1,6 @@
 #include "balancear/json.hpp"
 
+#include "balanceamento/indicadores_linha.hpp"
 #include "plataforma/cp437.hpp"
 
 #include <cstdio>
@@ -29,6 +30,10 @@ public:
         t_ += textoJson(s);
         return *this;
     }
+    Json& textoUtf8(std::string_view s) {
+        t_ += balancear::textoJsonUtf8(s);
+        return *this;
+    }
     std::string& str() { return t_; }
 
 private:
@@ -43,11 +48,14 @@ int ultimaDoPosto(const ResultadoBalanceamento& res, int primeira, int n) {
     return j;
 }
 
-void acrescentarPostos(Json& s, const ResultadoBalanceamento& res, int n) {
+void acrescentarPostos(Json& s, const ResultadoBalanceamento& res, const IndicadoresLinha& ind,
+                       int n) {
     s << "  \"postos\": [";
     int j = 1;
+    std::size_t posto = 0;
     bool primeiro = true;
-    while (j <= n) {
+    while (j <= n && posto < ind.postos.size()) {
+        const IndicadoresPosto& figuras = ind.postos[posto++];
         const int ultima = ultimaDoPosto(res, j, n);
         const LinhaResultado& fim = res.linhas[static_cast<std::size_t>(ultima)];
         s << (primeiro ? "\n" : ",\n");
@@ -61,6 +69,9 @@ void acrescentarPostos(Json& s, const ResultadoBalanceamento& res, int n) {
         s << ", \"operadores\": " << long{fim.operadores};
         s << ", \"classe\": ";
         s.texto(fim.classe.vista());
+        s << ", \"zona\": " << long{figuras.zona};
+        s << ", \"tempoPosto\": ";
+        s.real(figuras.tempoPosto, 3);
         s << ", \"ociosidade\": ";
         s.real(fim.ociosidade, 3);
         s << ", \"aproveitamento\": ";
@@ -73,7 +84,10 @@ void acrescentarPostos(Json& s, const ResultadoBalanceamento& res, int n) {
 
 } // namespace
 
-std::string textoJson(std::string_view s) {
+namespace {
+
+// The bytes from 80h up as code page 437 (`cp437`) or as they are (UTF-8 already).
+std::string textoJsonDe(std::string_view s, bool cp437) {
     std::string r;
     r += '"';
     for (const char c : s) {
@@ -85,7 +99,7 @@ std::string textoJson(std::string_view s) {
             char esc[8];
             std::snprintf(esc, sizeof esc, "\\u%04x", b);
             r += esc;
-        } else if (b >= 0x80) {
+        } else if (b >= 0x80 && cp437) {
             plataforma::acrescentarUtf8(r, plataforma::unicodeDeCp437(b));
         } else {
             r += c;
@@ -93,6 +107,16 @@ std::string textoJson(std::string_view s) {
     }
     r += '"';
     return r;
+}
+
+} // namespace
+
+std::string textoJson(std::string_view s) {
+    return textoJsonDe(s, true);
+}
+
+std::string textoJsonUtf8(std::string_view s) {
+    return textoJsonDe(s, false);
 }
 
 std::string jsonBalanceamento(const Balanceamento& b) {
@@ -104,12 +128,14 @@ std::string jsonBalanceamento(const Balanceamento& b) {
     const int n = linha.numOperacoes;
 
     Json s;
+    const IndicadoresLinha ind = calcularIndicadores(linha, res);
+
     s << "{\n  \"linha\": ";
-    s.texto(b.nomeLinha);
+    s.textoUtf8(b.nomeLinha);
     s << ",\n  \"numOperacoes\": " << long{n};
     s << ",\n  \"volumeProducao\": " << long{par.volumeProducao};
     s << ",\n  \"tempoDisponivel\": " << long{par.tempoDisponivel};
-    s << ",\n  \"tentativas\": " << long{par.tentativas};
+    s << ",\n  \"tentativas\": " << long{b.tentativas ? *b.tentativas : par.tentativas};
     s << ",\n  \"tempoCiclo\": ";
     s.real(ex.tempoCiclo, 3);
     s << ",\n  \"numeroPostos\": " << long{ex.numeroPostos};
@@ -125,12 +151,18 @@ std::string jsonBalanceamento(const Balanceamento& b) {
         s << "[" << long{p.posto} << ", " << long{p.operacao} << "]";
     }
     s << "],\n";
-    acrescentarPostos(s, res, n);
+    acrescentarPostos(s, res, ind, n);
     s << "  \"tempoGargalo\": ";
     s.real(res.tempoGargalo, 3);
     s << ",\n  \"capacidade\": " << long{res.capacidade};
     s << ",\n  \"conteudoTrabalho\": ";
     s.real(res.conteudoTrabalho, 3);
+    s << ",\n  \"eficiencia\": ";
+    s.real(ind.eficiencia, 3);
+    s << ",\n  \"atrasoBalanceamento\": ";
+    s.real(ind.atrasoBalanceamento, 3);
+    s << ",\n  \"indiceSuavidade\": ";
+    s.real(ind.indiceSuavidade, 3);
     s << ",\n  \"resumoPessoal\": [";
     for (int e = 1; e <= resumo.numEntradas; ++e) {
         const EntradaPessoal& p = resumo.entradas[static_cast<std::size_t>(e)];

@@ -7,6 +7,8 @@
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,9 @@ struct Balanceamento {
     int limiteInferior = 0;                 // no assignment has fewer stations
     bool otimo = false;                     // numeroPostos is proven the fewest
     std::string_view metodo = "heuristica"; // where the stations come from: or "exato"
+    // The trials that ran, when not those of the parameters (the exact search started from
+    // a larger run).
+    std::optional<std::uint16_t> tentativas;
 };
 
 std::string jsonBalanceamento(const Balanceamento& b);
@@ -29,5 +34,8 @@ std::string jsonBalanceamento(const Balanceamento& b);
 // A JSON string: quotes, backslashes and control bytes escaped, bytes from 80h up taken
 // as code page 437 (the line's own texts) and written as UTF-8.
 std::string textoJson(std::string_view s);
+
+// The same for a text in UTF-8 already (a file's name, as nomeDaLinha gives it).
+std::string textoJsonUtf8(std::string_view s);
 
 } // namespace korventa::balancear

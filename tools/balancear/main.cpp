@@ -1,8 +1,9 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
-//   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]
+//   korventa-balancear LINHA.LIN --volume V | --volumes V1:V2[:PASSO] [--tempo T]
+//                      [--tentativas N] [--nucleos K]
 //                      [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]
-//                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv]
+//                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv] [--xlsx SAIDA.xlsx]
 //
 // The line is verified as the line editor verifies it (the item checks, then the
 // precedences), then balanced by the program's own heuristic with the program's seed, so
@@ -22,7 +23,8 @@
 // trials done are shown on standard error while the run goes on, then the exact search's outcome
 // and how far the count may be above the fewest.
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
-// summary for a spreadsheet (tools/balancear/saidas.hpp).
+// summary for a spreadsheet, --xlsx a workbook of both with the chart (tools/balancear/saidas.hpp).
+// --volumes balances the line at each volume of a range instead (tools/balancear/varredura.hpp).
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
@@ -33,6 +35,8 @@
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"
 #include "balancear/saidas.hpp"
+#include "balancear/texto_varredura.hpp"
+#include "balancear/varredura.hpp"
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "config/configuracao.hpp"
@@ -43,6 +47,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <memory>
@@ -61,14 +66,17 @@ constexpr int codigoIlegivel = 4;
 constexpr int codigoSaida = 5;
 
 constexpr const char* textoUso =
-    "uso: korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]\n"
+    "uso: korventa-balancear LINHA.LIN --volume V | --volumes V1:V2[:PASSO] [--tempo T]\n"
+    "                        [--tentativas N] [--nucleos K]\n"
     "                        [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]\n"
-    "     V pecas no periodo, T tempo disponivel no periodo, N tentativas (0 a 65535);\n"
-    "     T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n"
-    "     K fios para as tentativas (0, o padrao: todos os da maquina).\n"
-    "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS;\n"
-    "     --memoria MIB e o que a busca pode ocupar (1 a 65535; o padrao: um quarto\n"
-    "     da memoria da maquina, no maximo 2048).\n";
+    "     V pecas no periodo, T tempo disponivel no periodo, N tentativas (cada um de\n"
+    "     1 a 65535); T e N vem de KORVENTA.CNF do diretorio atual, ou 480 e 10.\n"
+    "     --volumes balanceia cada volume de V1 a V2 (1 a 65535, V1 <= V2) de PASSO\n"
+    "     em PASSO (1 a 65535; o padrao: 1).\n"
+    "     K fios para as tentativas (0 a 65535; 0, o padrao: todos os da maquina).\n"
+    "     --exato prova o menor numero de postos; --limite para a busca apos SEGUNDOS\n"
+    "     (0 a 65535); --memoria MIB e o que a busca pode ocupar (1 a 65535; o padrao:\n"
+    "     um quarto da memoria da maquina, no maximo 2048).\n";
 
 int uso(const std::string& detalhe) {
     std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
@@ -83,10 +91,28 @@ struct Argumentos {
     std::optional<std::uint16_t> nucleos;
     std::optional<std::uint16_t> limite;
     std::optional<std::uint16_t> memoria;
+    std::optional<balancear::FaixaVolumes> volumes;
     bool exato = false;
     bool progresso = false;
     balancear::SaidasBalanceamento saidas;
 };
+
+// The smallest value of each numeric option: no volume, no available time, no trial and no
+// memory make a balancing; 0 threads is every thread and 0 seconds a search that stops at
+// once.
+struct OpcaoNumerica {
+    const char* nome;
+    std::optional<std::uint16_t> Argumentos::*destino;
+    std::uint16_t minimo;
+};
+constexpr std::array<OpcaoNumerica, 6> opcoesNumericas = {{
+    {"--volume", &Argumentos::volume, 1},
+    {"--tempo", &Argumentos::tempo, 1},
+    {"--tentativas", &Argumentos::tentativas, 1},
+    {"--nucleos", &Argumentos::nucleos, 0},
+    {"--limite", &Argumentos::limite, 0},
+    {"--memoria", &Argumentos::memoria, 1},
+}};
 
 // Empty when the arguments are fine, otherwise what is wrong.
 std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
@@ -111,25 +137,28 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         case balancear::OpcaoSaida::errada: return erroSaida;
         case balancear::OpcaoSaida::outra: break;
         }
-        std::optional<std::uint16_t>* destino = opcao == "--volume"       ? &r.volume
-                                                : opcao == "--tempo"      ? &r.tempo
-                                                : opcao == "--tentativas" ? &r.tentativas
-                                                : opcao == "--nucleos"    ? &r.nucleos
-                                                : opcao == "--limite"     ? &r.limite
-                                                : opcao == "--memoria"    ? &r.memoria
-                                                                          : nullptr;
-        if (destino == nullptr) return "opcao desconhecida " + opcao;
-        if (destino->has_value()) return "opcao repetida " + opcao;
-        // A search in no memory at all cannot run.
-        const bool positivo = destino == &r.memoria;
+        if (opcao == "--volumes") {
+            if (r.volumes) return "opcao repetida " + opcao;
+            balancear::FaixaVolumes f;
+            const std::string erro = balancear::lerFaixaVolumes(valor, f);
+            if (!erro.empty()) return erro;
+            r.volumes = f;
+            continue;
+        }
+        const auto o = std::find_if(opcoesNumericas.begin(), opcoesNumericas.end(),
+                                    [&](const OpcaoNumerica& x) { return opcao == x.nome; });
+        if (o == opcoesNumericas.end()) return "opcao desconhecida " + opcao;
+        std::optional<std::uint16_t>& destino = r.*(o->destino);
+        if (destino.has_value()) return "opcao repetida " + opcao;
         std::uint16_t v = 0;
-        if (!balancear::lerNumero16(valor, v) || (positivo && v == 0))
-            return opcao + " quer um inteiro de " + (positivo ? "1" : "0") + " a 65535: \"" +
+        if (!balancear::lerNumero16(valor, v) || v < o->minimo)
+            return opcao + " quer um inteiro de " + std::to_string(o->minimo) + " a 65535: \"" +
                    valor + "\"";
-        *destino = v;
+        destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
-    if (!r.volume) return "falta --volume";
+    if (r.volume && r.volumes) return "--volume e --volumes nao valem juntos";
+    if (!r.volume && !r.volumes) return "falta --volume (ou --volumes)";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
     if (r.memoria && !r.exato) return "--memoria so vale com --exato";
     return {};
@@ -190,21 +219,55 @@ private:
     int parte_ = -1;
 };
 
-int executar(const Argumentos& a) {
-    plataforma::PlataformaMemoria p;
-    auto linha = std::make_unique<LinhaMontagem>();
-    if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
-    if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
-
-    ParametrosBalanceamento par =
-        balancear::parametrosFerramenta(p, *a.volume, a.tempo, a.tentativas);
-
+PedidoResolucao pedidoDe(const Argumentos& a) {
     PedidoResolucao pedido;
     pedido.nucleos = a.nucleos.value_or(0);
     pedido.cortar = true;
     pedido.exato = a.exato;
     if (a.limite) pedido.limiteSegundos = *a.limite;
     pedido.ajustes.memoriaMiB = a.memoria.value_or(0);
+    return pedido;
+}
+
+// The volumes of the range, each balanced; the JSON of all of them.
+int executarVarredura(plataforma::Plataforma& p, const Argumentos& a, const LinhaMontagem& linha,
+                      const ParametrosBalanceamento& par) {
+    balancear::Varredura v;
+    const std::string nome = balancear::nomeDaLinha(a.arquivo);
+    v.nomeLinha = nome;
+    v.tempoDisponivel = par.tempoDisponivel;
+    v.tentativas = par.tentativas;
+    v.exato = a.exato;
+    if (!balancear::varrerVolumes(linha, par, *a.volumes, pedidoDe(a), v)) {
+        std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
+        return codigoInconsistente;
+    }
+    if (!balancear::gravarSaidasVarredura(p, a.saidas, v, std::cerr)) return codigoSaida;
+    std::cout << balancear::jsonVarredura(v);
+    std::cout.flush();
+    return std::cout ? 0 : codigoSaida;
+}
+
+int executar(const Argumentos& a) {
+    plataforma::PlataformaMemoria p;
+    auto linha = std::make_unique<LinhaMontagem>();
+    if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
+    if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
+
+    ParametrosBalanceamento par = balancear::parametrosFerramenta(
+        p, a.volume.value_or(a.volumes ? a.volumes->inicio : 1), a.tempo, a.tentativas);
+    // KORVENTA.CNF may hold 0 for either; the run would refuse it as the screen's "error in
+    // the data", which would blame the line. Say where it comes from and what overrides it.
+    if (par.tempoDisponivel == 0 || par.tentativas == 0) {
+        std::cerr << "korventa-balancear: " << nomeArquivoConfiguracao
+                  << (par.tempoDisponivel == 0 ? " da tempo disponivel 0; use --tempo T"
+                                               : " da 0 tentativas; use --tentativas N")
+                  << " (1 a 65535)\n";
+        return codigoRecusado;
+    }
+    if (a.volumes) return executarVarredura(p, a, *linha, par);
+
+    const PedidoResolucao pedido = pedidoDe(a);
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
     MonitorProgresso monitor(a.progresso, pedido.ajustes.tentativasDoComeco);
     const ResolucaoLinha r = resolverLinha(*linha, par, *execucao, pedido, &monitor);
@@ -228,6 +291,11 @@ int executar(const Argumentos& a) {
     b.limiteInferior = r.limiteInferior;
     b.otimo = r.otimo;
     b.metodo = r.metodo;
+    // With --exato the search starts from a larger run when the trials asked for are fewer
+    // and not at the bound (resolverLinha); its first trials are the run's own.
+    if (a.exato && r.postosHeuristica > r.limiteLinha &&
+        par.tentativas < pedido.ajustes.tentativasDoComeco)
+        b.tentativas = pedido.ajustes.tentativasDoComeco;
     if (a.exato && a.progresso) {
         const ResultadoExato& e = r.exato;
         std::cerr << "exato: " << e.postos << " postos, "

@@ -1,5 +1,6 @@
 #include "balancear/planilha.hpp"
 
+#include "balanceamento/indicadores_linha.hpp"
 #include "comum/decimal.hpp"
 #include "linha/csv_linha.hpp"
 
@@ -21,6 +22,7 @@ std::string planilhaBalanceamento(const Balanceamento& b) {
     const ExecucaoBalanceamento& ex = *b.execucao;
     const ResultadoBalanceamento& res = *b.resultado;
     const ResumoPessoal& resumo = *b.resumo;
+    const IndicadoresLinha ind = calcularIndicadores(linha, res);
 
     // The name comes from the file system, in UTF-8 already.
     std::string s = "#;linha;" + celulaCsv(b.nomeLinha) + ";volumeProducao;" +
@@ -29,9 +31,13 @@ std::string planilhaBalanceamento(const Balanceamento& b) {
                     std::to_string(par.tentativas) + ";tempoCiclo;" + decimal(ex.tempoCiclo, 3) +
                     ";numeroPostos;" + std::to_string(ex.numeroPostos) + ";tempoGargalo;" +
                     decimal(res.tempoGargalo, 3) + ";capacidade;" + std::to_string(res.capacidade) +
-                    ";conteudoTrabalho;" + decimal(res.conteudoTrabalho, 3) + "\n";
+                    ";conteudoTrabalho;" + decimal(res.conteudoTrabalho, 3) + ";eficiencia;" +
+                    decimal(ind.eficiencia, 3) + ";atrasoBalanceamento;" +
+                    decimal(ind.atrasoBalanceamento, 3) + ";indiceSuavidade;" +
+                    decimal(ind.indiceSuavidade, 3) + "\n";
     s += "posto;operacao;descricao;codigoCargo;operadores;classe;referencia;tempo;ociosidade;"
-         "aproveitamento\n";
+         "aproveitamento;zona;tempoPosto\n";
+    std::size_t posto = 0;
     for (int j = 1; j <= linha.numOperacoes; ++j) {
         const LinhaResultado& l = res.linhas[static_cast<std::size_t>(j)];
         s += std::to_string(l.posto) + ';' + std::to_string(l.operacao) + ';' +
@@ -39,12 +45,19 @@ std::string planilhaBalanceamento(const Balanceamento& b) {
         const std::string referencia = std::to_string(l.referencia);
         const std::string tempo = textoTempoCsv(linha.operacoes[l.operacao].tempo);
         if (l.operadores == 0) {
-            s += ";;;" + referencia + ';' + tempo + ";;\n";
+            s += ";;;" + referencia + ';' + tempo + ";;;;\n";
             continue;
         }
         s += std::to_string(l.codigoCargo) + ';' + std::to_string(l.operadores) + ';' +
              celulaCsv(utf8DeCp437(l.classe.vista())) + ';' + referencia + ';' + tempo + ';' +
-             decimal(l.ociosidade, 3) + ';' + decimal(l.aproveitamento, 2) + '\n';
+             decimal(l.ociosidade, 3) + ';' + decimal(l.aproveitamento, 2);
+        if (posto < ind.postos.size()) {
+            const IndicadoresPosto& figuras = ind.postos[posto++];
+            s += ';' + std::to_string(figuras.zona) + ';' + decimal(figuras.tempoPosto, 3);
+        } else {
+            s += ";;";
+        }
+        s += '\n';
     }
     s += "\n#;resumoPessoal\ncodigoCargo;quantidade\n";
     for (int e = 1; e <= resumo.numEntradas; ++e) {
