@@ -616,3 +616,162 @@ TEST_F(Ferramentas, nucleosAlemDaMaquinaComoUm) {
 
 } // namespace
 } // namespace korventa
+
+namespace korventa {
+namespace {
+
+// KORVENTA.CNF that gives 0 for the available time or the trials: the run would refuse it as
+// "error in the data", which blames the line; the tool names the file and the option instead.
+TEST_F(Ferramentas, configuracaoComZeroNomeiaOArquivoEAOpcao) {
+    struct Caso {
+        std::uint16_t tempo, tentativas;
+        const char* opcao;
+    };
+    for (const Caso c : {Caso{0, 10, "--tempo T"}, Caso{480, 0, "--tentativas N"}}) {
+        SCOPED_TRACE(c.opcao);
+        Configuracao cfg;
+        cfg.tempoDisponivel = c.tempo;
+        cfg.tentativas = c.tentativas;
+        const auto b = codificarConfiguracao(cfg);
+        gravar(dir_ / "KORVENTA.CNF", std::vector<std::uint8_t>(b.begin(), b.end()));
+        for (const char* volume : {"--volume 10", "--volumes 10:20"}) {
+            const Saida s = balancear(std::string("LINHA.LIN ") + volume);
+            EXPECT_EQ(s.codigo, 3) << s.erro;
+            EXPECT_THAT(s.erro, HasSubstr("KORVENTA.CNF"));
+            EXPECT_THAT(s.erro, HasSubstr(std::string("use ") + c.opcao + " (1 a 65535)"));
+            EXPECT_THAT(s.erro, testing::Not(HasSubstr("ERRO NO PREENCHIMENTO")));
+            EXPECT_EQ(s.saida, "");
+        }
+        // The option given overrides the file.
+        EXPECT_EQ(balancear("LINHA.LIN --volume 10 --tempo 100 --tentativas 3").codigo, 0);
+    }
+}
+
+// The usage says the range that each option accepts, as its message does.
+TEST_F(Ferramentas, usoDizAsFaixasQueAsOpcoesAceitam) {
+    const Saida s = balancear("--help");
+    ASSERT_EQ(s.codigo, 0);
+    EXPECT_THAT(s.saida, HasSubstr("N tentativas (cada um de\n     1 a 65535)"));
+    EXPECT_THAT(s.saida,
+                HasSubstr("--volumes balanceia cada volume de V1 a V2 (1 a 65535, V1 <= V2)"));
+    EXPECT_THAT(s.saida, HasSubstr("K fios para as tentativas (0 a 65535"));
+    EXPECT_THAT(s.saida, testing::Not(HasSubstr("(0 a 65535);\n     T e N")));
+}
+
+// A line's file name is UTF-8 from the file system: the JSON, the CSV and the charts give it
+// alike; a byte that begins no UTF-8 sequence becomes U+FFFD in all of them.
+TEST_F(Ferramentas, nomeDaLinhaEmUtf8EmTodasAsSaidas) {
+    struct Caso {
+        const char* arquivo;
+        const char* nome;
+    };
+    for (const Caso c : {Caso{"MONTAGEM-\xC3\x87\xC3\x83O.LIN", "MONTAGEM-\xC3\x87\xC3\x83O"},
+                         Caso{"LINHA\xFF"
+                              "2.LIN",
+                              "LINHA\xEF\xBF\xBD"
+                              "2"}}) {
+        SCOPED_TRACE(c.nome);
+        fs::copy_file(dir_ / "LINHA.LIN", dir_ / c.arquivo);
+        const std::string arquivo = std::string("'") + c.arquivo + "'";
+        const Saida s = balancear(arquivo + " --volume 10 --tempo 100 --csv p.csv --grafico g.svg");
+        ASSERT_EQ(s.codigo, 0) << s.erro;
+        EXPECT_EQ(lerJson(s.saida).membro("linha")->texto, c.nome);
+        EXPECT_EQ(lerArquivo(dir_ / "p.csv").rfind(std::string("#;linha;") + c.nome + ";", 0), 0u);
+        EXPECT_THAT(lerArquivo(dir_ / "g.svg"), testing::Not(HasSubstr("\xFF")));
+        const Saida v = balancear(arquivo + " --volumes 10:11 --tempo 100");
+        ASSERT_EQ(v.codigo, 0) << v.erro;
+        EXPECT_EQ(lerJson(v.saida).membro("linha")->texto, c.nome);
+    }
+}
+
+// Each volume of a sweep is the run at that volume alone: stations, bound, workers and the
+// line's figures; on any number of threads.
+TEST_F(Ferramentas, varreduraDaOQueCadaVolumeDa) {
+    ASSERT_EQ(importar(dados("JACKSON.IN2")).codigo, 0);
+    const Saida s =
+        balancear("JACKSON.LIN --tempo 100 --tentativas 20 --volumes 5:25:5 --csv v.csv");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+    EXPECT_EQ(j.membro("linha")->texto, "JACKSON");
+    EXPECT_EQ(j.membro("tempoDisponivel")->inteiro(), 100);
+    EXPECT_EQ(j.membro("tentativas")->inteiro(), 20);
+    EXPECT_FALSE(j.membro("exato")->booleano);
+    const auto& volumes = j.membro("volumes")->itens;
+    ASSERT_EQ(volumes.size(), 5u);
+    std::istringstream csv(lerArquivo(dir_ / "v.csv"));
+    std::string linhaCsv;
+    std::getline(csv, linhaCsv);
+    EXPECT_EQ(linhaCsv, "#;linha;JACKSON;tempoDisponivel;100;tentativas;20;exato;nao");
+    std::getline(csv, linhaCsv);
+    EXPECT_EQ(linhaCsv, "volume;tempoCiclo;postos;postosHeuristica;limiteInferior;otimo;"
+                        "operadores;capacidade;eficiencia;atrasoBalanceamento;indiceSuavidade;"
+                        "recusa");
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        const ValorJson& v = volumes[i];
+        const long volume = 5 * static_cast<long>(i + 1);
+        SCOPED_TRACE("volume " + std::to_string(volume));
+        EXPECT_EQ(v.membro("volume")->inteiro(), volume);
+        const Saida u =
+            balancear("JACKSON.LIN --tempo 100 --tentativas 20 --volume " + std::to_string(volume));
+        ASSERT_EQ(u.codigo, 0) << u.erro;
+        const ValorJson w = lerJson(u.saida);
+        EXPECT_EQ(v.membro("postos")->inteiro(), w.membro("numeroPostos")->inteiro());
+        EXPECT_EQ(v.membro("limiteInferior")->inteiro(), w.membro("limiteInferior")->inteiro());
+        EXPECT_EQ(v.membro("otimo")->booleano, w.membro("otimo")->booleano);
+        EXPECT_EQ(v.membro("operadores")->inteiro(), w.membro("totalDireto")->inteiro());
+        EXPECT_EQ(v.membro("capacidade")->inteiro(), w.membro("capacidade")->inteiro());
+        for (const char* chave :
+             {"tempoCiclo", "eficiencia", "atrasoBalanceamento", "indiceSuavidade"})
+            EXPECT_EQ(v.membro(chave)->texto, w.membro(chave)->texto) << chave;
+        ASSERT_TRUE(std::getline(csv, linhaCsv));
+        std::string esperada = std::to_string(volume) + ";";
+        for (const char* chave : {"tempoCiclo", "postos", "postos", "limiteInferior"}) {
+            std::string t = v.membro(chave)->texto;
+            std::replace(t.begin(), t.end(), '.', ',');
+            esperada += t + ";";
+        }
+        esperada += v.membro("otimo")->booleano ? "sim;" : "nao;";
+        EXPECT_EQ(linhaCsv.rfind(esperada, 0), 0u) << linhaCsv;
+    }
+    for (const char* n : {"1", "3"}) {
+        const Saida t = balancear(std::string("JACKSON.LIN --tempo 100 --tentativas 20 --volumes "
+                                              "5:25:5 --nucleos ") +
+                                  n);
+        EXPECT_EQ(t.saida, s.saida) << n << " threads";
+    }
+}
+
+// With --exato each volume gives the trials' stations, the proven count and its bound, as
+// the run at that volume does; a volume where an operation exceeds 60 cycles is said, not
+// fatal to the others.
+TEST_F(Ferramentas, varreduraExataEVolumeRecusado) {
+    ASSERT_EQ(importar(dados("JACKSON.IN2")).codigo, 0);
+    // Jackson's longest operation takes 7: a cycle under 7/60 (volume above 857 in 100) refuses.
+    const Saida s =
+        balancear("JACKSON.LIN --tempo 100 --tentativas 1 --exato --volumes 10:1000:495");
+    ASSERT_EQ(s.codigo, 0) << s.erro;
+    const ValorJson j = lerJson(s.saida);
+    EXPECT_TRUE(j.membro("exato")->booleano);
+    const auto& volumes = j.membro("volumes")->itens;
+    ASSERT_EQ(volumes.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ValorJson& v = volumes[i];
+        const std::string volume = std::to_string(v.membro("volume")->inteiro());
+        SCOPED_TRACE("volume " + volume);
+        const Saida h = balancear("JACKSON.LIN --tempo 100 --tentativas 1 --volume " + volume);
+        const Saida e =
+            balancear("JACKSON.LIN --tempo 100 --tentativas 1 --exato --volume " + volume);
+        ASSERT_EQ(e.codigo, 0) << e.erro;
+        const ValorJson jh = lerJson(h.saida), je = lerJson(e.saida);
+        EXPECT_EQ(v.membro("postosHeuristica")->inteiro(), jh.membro("numeroPostos")->inteiro());
+        EXPECT_EQ(v.membro("postos")->inteiro(), je.membro("numeroPostos")->inteiro());
+        EXPECT_EQ(v.membro("limiteInferior")->inteiro(), je.membro("limiteInferior")->inteiro());
+        EXPECT_TRUE(v.membro("otimo")->booleano);
+    }
+    EXPECT_EQ(volumes[2].membro("volume")->inteiro(), 1000);
+    EXPECT_EQ(volumes[2].membro("recusa")->texto, "ERRO - VOLUME DE PRODUCAO INCOMPATIVEL");
+    EXPECT_EQ(volumes[2].membro("postos"), nullptr);
+}
+
+} // namespace
+} // namespace korventa

@@ -42,12 +42,43 @@ Configuracao lerConfiguracaoFerramenta(plataforma::Plataforma& p) {
     return decodificarConfiguracao(b);
 }
 
+namespace {
+
+// Bytes of the UTF-8 sequence that starts at s[i]: 0 when none does.
+std::size_t sequenciaUtf8(const std::string& s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) return 1;
+    const std::size_t n = b >= 0xC2 && b <= 0xDF   ? 2
+                          : b >= 0xE0 && b <= 0xEF ? 3
+                          : b >= 0xF0 && b <= 0xF4 ? 4
+                                                   : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    return n;
+}
+
+} // namespace
+
 std::string nomeDaLinha(const std::string& arquivo) {
     const std::size_t barra = arquivo.rfind('/');
     std::string nome = barra == std::string::npos ? arquivo : arquivo.substr(barra + 1);
     const std::size_t ponto = nome.rfind('.');
     if (ponto != std::string::npos && ponto > 0) nome.resize(ponto);
-    return nome;
+    // A byte that begins no UTF-8 sequence shows as the replacement character.
+    std::string r;
+    for (std::size_t i = 0; i < nome.size();) {
+        const std::size_t n = sequenciaUtf8(nome, i);
+        if (n == 0) {
+            r += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            r.append(nome, i, n);
+            i += n;
+        }
+    }
+    return r;
 }
 
 ParametrosBalanceamento parametrosFerramenta(plataforma::Plataforma& p, std::uint16_t volume,

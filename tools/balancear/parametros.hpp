@@ -27,8 +27,9 @@ bool lerNumero16(const std::string& s, std::uint16_t& v);
 // read or it is cut short.
 Configuracao lerConfiguracaoFerramenta(plataforma::Plataforma& p);
 
-// A line's name as the tools give it (in the JSON, the titles): its file's name without
-// the directory and the extension.
+// A line's name as the tools give it (in the JSON, the CSV, the charts and the workbook alike):
+// its file's name without the directory and the extension, in UTF-8 as the file system gives
+// it, a byte that begins no UTF-8 sequence replaced by U+FFFD.
 std::string nomeDaLinha(const std::string& arquivo);
 
 ParametrosBalanceamento parametrosFerramenta(plataforma::Plataforma& p, std::uint16_t volume,
