@@ -50,5 +50,10 @@ tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
         echo
         cat "$raiz/docs/exato-memoria.md"
     fi
+    # The sweep of volumes, measured apart (bench/varredura.sh).
+    if [ -f "$raiz/docs/varredura-tempo.md" ]; then
+        echo
+        cat "$raiz/docs/varredura-tempo.md"
+    fi
 } >"$raiz/docs/benchmarks.md"
 echo "docs/benchmarks.md written" >&2

@@ -27,9 +27,10 @@
 // --volumes balances the line at each volume of a range instead (tools/balancear/varredura.hpp).
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
-// (the system's message on standard error, with the operation); 2 wrong arguments; 3 the
-// run refused the parameters (message 6 or 15); 4 the line file cannot be read; 5 the
-// JSON, the chart or the spreadsheet could not be written.
+// (the system's message on standard error, with the operation); 2 wrong arguments (each
+// option's message names it with its range); 3 the run refused the parameters (message 15,
+// or a 0 from KORVENTA.CNF); 4 the line file cannot be read; 5 the JSON, the chart, the
+// spreadsheet or the workbook could not be written.
 #include "balanceamento/resolver_linha.hpp"
 #include "balanceamento/resultado.hpp"
 #include "balancear/json.hpp"

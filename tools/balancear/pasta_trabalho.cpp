@@ -107,6 +107,13 @@ bool construir(const std::function<void(lxw_workbook*)>& montar, std::vector<std
     return true;
 }
 
+// A sheet printed landscape, as wide as the page, as long as it needs.
+void imprimirNumaLargura(lxw_worksheet* s) {
+    worksheet_set_landscape(s);
+    worksheet_set_paper(s, 9); // A4
+    worksheet_fit_to_pages(s, 1, 0);
+}
+
 // Pairs of a label and a value, from row `linha` of columns A and B.
 class Figuras {
 public:
@@ -176,7 +183,11 @@ void montarBalanceamento(lxw_workbook* w, const Balanceamento& b) {
         ++r;
     }
     worksheet_set_column(postos, 1, 1, 24, nullptr);
-    worksheet_set_column(postos, 6, 11, 13, nullptr);
+    worksheet_set_column(postos, 4, 5, 13, nullptr);
+    worksheet_set_column(postos, 6, 8, 15, nullptr);
+    worksheet_set_column(postos, 9, 10, 23, nullptr);
+    worksheet_set_column(postos, 11, 11, 15, nullptr);
+    imprimirNumaLargura(postos);
 
     if (r > 2) {
         const lxw_row_t ultima = r - 1;
@@ -209,9 +220,9 @@ void montarBalanceamento(lxw_workbook* w, const Balanceamento& b) {
         chart_axis_major_gridlines_set_line(grafico->y_axis, &linhaCiclo);
         chart_legend_set_position(grafico, LXW_CHART_LEGEND_BOTTOM);
         lxw_chart_options opcoes{};
-        opcoes.x_scale = 1.6;
-        opcoes.y_scale = 1.4;
-        worksheet_insert_chart_opt(postos, 1, 13, grafico, &opcoes);
+        opcoes.x_scale = 2.4;
+        opcoes.y_scale = 1.8;
+        worksheet_insert_chart_opt(postos, r + 1, 0, grafico, &opcoes);
     }
 
     // The line's figures.
@@ -280,7 +291,10 @@ void montarVarredura(lxw_workbook* w, const Varredura& v) {
         worksheet_write_number(s, r, 10, arredondado(p.indiceSuavidade, 3), f.tempo);
         ++r;
     }
-    worksheet_set_column(s, 1, 10, 12, nullptr);
+    worksheet_set_column(s, 1, 10, 11, nullptr);
+    worksheet_set_column(s, 3, 3, 16, nullptr);
+    worksheet_set_column(s, 9, 10, 19, nullptr);
+    imprimirNumaLargura(s);
     if (r == 2) return;
     const lxw_row_t ultima = r - 1;
     lxw_chart* grafico = workbook_add_chart(w, LXW_CHART_LINE);
@@ -299,6 +313,7 @@ void montarVarredura(lxw_workbook* w, const Varredura& v) {
     opcoes.x_scale = 1.6;
     opcoes.y_scale = 1.4;
     worksheet_insert_chart_opt(s, 1, 13, grafico, &opcoes);
+    worksheet_set_column(s, 12, 12, 2, nullptr);
 }
 
 } // namespace
