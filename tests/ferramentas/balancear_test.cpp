@@ -747,9 +747,12 @@ TEST_F(Ferramentas, varreduraDaOQueCadaVolumeDa) {
 TEST_F(Ferramentas, varreduraExataEVolumeRecusado) {
     ASSERT_EQ(importar(dados("JACKSON.IN2")).codigo, 0);
     // Jackson's longest operation takes 7: a cycle under 7/60 (volume above 857 in 100) refuses.
-    const Saida s =
-        balancear("JACKSON.LIN --tempo 100 --tentativas 1 --exato --volumes 10:1000:495");
+    const Saida s = balancear(
+        "JACKSON.LIN --tempo 100 --tentativas 1 --exato --volumes 10:1000:495 --progresso");
     ASSERT_EQ(s.codigo, 0) << s.erro;
+    EXPECT_THAT(s.erro, HasSubstr("volume 10: "));
+    EXPECT_THAT(s.erro, HasSubstr("volume 505: "));
+    EXPECT_THAT(s.erro, HasSubstr("volume 1000: ERRO - VOLUME DE PRODUCAO INCOMPATIVEL\n"));
     const ValorJson j = lerJson(s.saida);
     EXPECT_TRUE(j.membro("exato")->booleano);
     const auto& volumes = j.membro("volumes")->itens;

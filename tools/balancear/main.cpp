@@ -24,7 +24,8 @@
 // and how far the count may be above the fewest.
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
 // summary for a spreadsheet, --xlsx a workbook of both with the chart (tools/balancear/saidas.hpp).
-// --volumes balances the line at each volume of a range instead (tools/balancear/varredura.hpp).
+// --volumes balances the line at each volume of a range instead (tools/balancear/varredura.hpp);
+// --progresso then says each volume as it ends.
 //
 // Exit codes: 0 balanced (JSON on standard output); 1 the line failed the verification
 // (the system's message on standard error, with the operation); 2 wrong arguments (each
@@ -239,7 +240,19 @@ int executarVarredura(plataforma::Plataforma& p, const Argumentos& a, const Linh
     v.tempoDisponivel = par.tempoDisponivel;
     v.tentativas = par.tentativas;
     v.exato = a.exato;
-    if (!balancear::varrerVolumes(linha, par, *a.volumes, pedidoDe(a), v)) {
+    // With --progresso each volume is said on standard error as it ends.
+    balancear::AvisoVolume aviso;
+    if (a.progresso) {
+        aviso = [](const balancear::PontoVarredura& ponto) {
+            std::cerr << "volume " << ponto.volume << ": ";
+            if (ponto.heuristica != ResultadoExecucao::concluida)
+                std::cerr << ponto.recusa << "\n";
+            else
+                std::cerr << ponto.postos << " postos, limite inferior " << ponto.limiteInferior
+                          << (ponto.otimo ? " (o menor numero possivel)" : "") << "\n";
+        };
+    }
+    if (!balancear::varrerVolumes(linha, par, *a.volumes, pedidoDe(a), v, aviso)) {
         std::cerr << a.arquivo << ": a busca exata nao aceita esta linha\n";
         return codigoInconsistente;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace korventa::balancear {
@@ -77,7 +78,8 @@ std::vector<std::uint16_t> volumesDaFaixa(const FaixaVolumes& faixa) {
 }
 
 bool varrerVolumes(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
-                   const FaixaVolumes& faixa, const PedidoResolucao& pedido, Varredura& v) {
+                   const FaixaVolumes& faixa, const PedidoResolucao& pedido, Varredura& v,
+                   const AvisoVolume& aviso) {
     v.pontos.clear();
     for (const std::uint16_t volume : volumesDaFaixa(faixa)) {
         PontoVarredura ponto;
@@ -88,6 +90,7 @@ bool varrerVolumes(const LinhaMontagem& linha, const ParametrosBalanceamento& pa
     if (pedido.exato) {
         for (PontoVarredura& ponto : v.pontos) {
             if (!balancearVolume(linha, parametros, pedido, ponto)) return false;
+            if (aviso) aviso(ponto);
         }
         return true;
     }
@@ -100,9 +103,15 @@ bool varrerVolumes(const LinhaMontagem& linha, const ParametrosBalanceamento& pa
     PedidoResolucao umFio = pedido;
     umFio.nucleos = 1;
     std::atomic<std::size_t> proximo{0};
+    std::mutex avisando;
     auto trabalhar = [&] {
-        for (std::size_t i = proximo++; i < v.pontos.size(); i = proximo++)
+        for (std::size_t i = proximo++; i < v.pontos.size(); i = proximo++) {
             balancearVolume(linha, parametros, umFio, v.pontos[i]);
+            if (aviso) {
+                const std::lock_guard<std::mutex> so(avisando);
+                aviso(v.pontos[i]);
+            }
+        }
     };
     std::vector<std::thread> trabalhadores;
     for (unsigned k = 1; k < fios; ++k) trabalhadores.emplace_back(trabalhar);

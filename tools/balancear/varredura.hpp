@@ -11,6 +11,7 @@
 #include "nucleo/real48.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,14 @@ struct Varredura {
     std::vector<PontoVarredura> pontos;
 };
 
+// Told of each volume once it is balanced, one at a time, in the order they end.
+using AvisoVolume = std::function<void(const PontoVarredura&)>;
+
 // Balances `linha` (verified) at every volume of `faixa` with the rest of `parametros` and
 // `pedido` (its threads: those of the sweep), into v.pontos. False when the exact search was
 // asked for and does not take the line.
 bool varrerVolumes(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
-                   const FaixaVolumes& faixa, const PedidoResolucao& pedido, Varredura& v);
+                   const FaixaVolumes& faixa, const PedidoResolucao& pedido, Varredura& v,
+                   const AvisoVolume& aviso = {});
 
 } // namespace korventa::balancear
