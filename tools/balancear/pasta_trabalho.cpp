@@ -2,11 +2,9 @@
 
 #include "balanceamento/indicadores_linha.hpp"
 #include "linha/csv_linha.hpp"
+#include "plataforma/arquivo_memoria.hpp"
 
 #include <xlsxwriter.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -15,38 +13,6 @@
 namespace korventa::balancear {
 
 namespace {
-
-// The library writes its zip to a named file. It writes into an anonymous file in memory,
-// read back whole, so that the workbook reaches its destination through the platform, as one
-// new version, like every other output.
-class ArquivoMemoria {
-public:
-    ArquivoMemoria() : fd_(::memfd_create("korventa-xlsx", MFD_CLOEXEC)) {}
-    ~ArquivoMemoria() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ArquivoMemoria(const ArquivoMemoria&) = delete;
-    ArquivoMemoria& operator=(const ArquivoMemoria&) = delete;
-
-    bool aberto() const { return fd_ >= 0; }
-    std::string nome() const { return "/proc/self/fd/" + std::to_string(fd_); }
-    bool ler(std::vector<std::uint8_t>& bytes) const {
-        const off_t tamanho = ::lseek(fd_, 0, SEEK_END);
-        if (tamanho < 0) return false;
-        bytes.resize(static_cast<std::size_t>(tamanho));
-        std::size_t lidos = 0;
-        while (lidos < bytes.size()) {
-            const ssize_t n =
-                ::pread(fd_, bytes.data() + lidos, bytes.size() - lidos, static_cast<off_t>(lidos));
-            if (n <= 0) return false;
-            lidos += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
 
 // A value as the screens show it, `decimais` places.
 double arredondado(Real48 r, int decimais) {
@@ -84,7 +50,9 @@ void cabecalhos(lxw_worksheet* s, lxw_row_t linha, const std::vector<const char*
 // Builds the workbook through `montar` into memory and gives its bytes.
 bool construir(const std::function<void(lxw_workbook*)>& montar, std::vector<std::uint8_t>& bytes,
                std::string& erro) {
-    ArquivoMemoria arquivo;
+    // The library writes its zip to a named file: one in memory, read back whole, so that
+    // the workbook reaches its destination through the platform like every other output.
+    plataforma::ArquivoMemoria arquivo;
     if (!arquivo.aberto()) {
         erro = "sem memoria para a pasta de trabalho";
         return false;
