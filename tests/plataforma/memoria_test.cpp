@@ -249,6 +249,15 @@ TEST(Memoria, ImpressoraLevaTempoPorByte) {
     EXPECT_EQ(q.bytesImpressora().size(), 1499u); // the 1500th was still going out
     EXPECT_EQ(q.agora(), 1500u);
     EXPECT_NE(q.fotos().find("--"), std::string::npos); // taken while the job went out
+
+    // A speed changed while a write goes out applies from there on; 0 takes the rest at
+    // once.
+    PlataformaMemoria r;
+    r.definirVelocidadeImpressora(1000);
+    r.definirVelocidadeImpressora(0, 500);
+    EXPECT_EQ(r.escreverImpressora(pagina), 0);
+    EXPECT_EQ(r.bytesImpressora().size(), pagina.size());
+    EXPECT_EQ(r.agora(), 500u);
 }
 
 TEST(Memoria, MemoriaEEspacoInjetadosNaSuaHora) {

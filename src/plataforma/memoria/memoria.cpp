@@ -397,18 +397,20 @@ std::uint64_t PlataformaMemoria::espacoLivre(std::string_view diretorio) {
 int PlataformaMemoria::escreverImpressora(std::span<const std::uint8_t> bytes) {
     if (disparar(falhasEscrita_, "LPT1")) return erro::escrita;
     if (!impressoraPronta_) return erro::escrita;
-    if (bytesPorSegundo_ == 0) {
-        impressora_.insert(impressora_.end(), bytes.begin(), bytes.end());
-        return 0;
-    }
-    for (std::uint8_t b : bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // A speed of 0, also one set while the write goes out, takes the rest at once.
+        if (bytesPorSegundo_ == 0) {
+            impressora_.insert(impressora_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                               bytes.end());
+            return 0;
+        }
         // The byte goes out over its time; what falls due meanwhile happens first.
         restoImpressora_ += 1000;
         const std::uint64_t ms = restoImpressora_ / bytesPorSegundo_;
         restoImpressora_ %= bytesPorSegundo_;
         if (ms != 0) avancar(agora_ + ms, false);
         if (!impressoraPronta_) return erro::escrita;
-        impressora_.push_back(b);
+        impressora_.push_back(bytes[i]);
     }
     return 0;
 }
