@@ -136,6 +136,11 @@ public:
     // The snapshot text produced so far.
     const std::string& fotos() const { return fotos_; }
 
+    // How many times each screen was painted (windows included) and each report template
+    // laid out, by number, over every run on this platform.
+    const std::map<int, std::uint64_t>& telasMostradas() const { return telasMostradas_; }
+    const std::map<int, std::uint64_t>& modelosUsados() const { return modelosUsados_; }
+
     // How the last run ended (valid once terminar or an exhausted key wait has thrown).
     const FimExecucao& fimExecucao() const { return fim_; }
 
@@ -164,6 +169,9 @@ public:
 
     int escreverImpressora(std::span<const std::uint8_t> bytes) override;
     std::uint8_t statusImpressora() override;
+
+    void telaMostrada(int numero) override { ++telasMostradas_[numero]; }
+    void modeloUsado(int numero) override { ++modelosUsados_[numero]; }
 
     bool mostrarImagem(const Imagem& imagem) override;
     void modoTexto() override { imagemVisivel_ = false; }
@@ -246,6 +254,8 @@ private:
 
     bool imagemVisivel_ = false;
     std::vector<std::uint8_t> imagem_;
+
+    std::map<int, std::uint64_t> telasMostradas_, modelosUsados_;
 };
 
 // Runs `programa` (e.g. [&] { korventa::executarPrograma(p); }) with the program's fatal end
