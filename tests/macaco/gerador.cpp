@@ -127,7 +127,7 @@ constexpr std::string_view falhas[] = {
     "printer:speed:2000",
     "printer:speed:0",
     "fail:write:LPT1:1",
-    "fail:write:LPT1",
+    "fail:write:LPT1:3",
 };
 
 constexpr std::string_view esperas[] = {"wait:20", "wait:200", "wait:1600", "wait:3100"};
