@@ -126,6 +126,8 @@ void executarPrograma(plataforma::Plataforma& p) {
     if (contarOpcoes(s) == 0) menuSemOpcoes(s);
     if (!s.configuracaoEncontrada) avisar(s, 1);
     if (!s.cargosDisponiveis) avisar(s, 18);
+    if (s.listaCargos.excedentes)
+        exibirMensagemPor(s, campoMensagemMenu, avisoCargosExcedentes, 3000);
 
     int opcaoMenu = 1;
     do {

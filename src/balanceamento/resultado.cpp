@@ -2,7 +2,9 @@
 #include "balanceamento/resultado.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace korventa {
 
@@ -55,6 +57,51 @@ std::uint16_t capacidadeDe(std::uint16_t tempoDisponivel, Real48 tempoGargalo) {
     if (q >= Real48::deNatural(maxCapacidade + 1)) return maxCapacidade;
     return static_cast<std::uint16_t>(q.truncar());
 }
+
+// A time as a whole number of thousandths, when it is the Real48 of such a number: every
+// time typed with at most three decimals is. Beyond 10^9 minutes nothing is taken.
+bool emMilesimos(Real48 tempo, std::int64_t& milesimos) {
+    if (tempo.negativo() || tempo > Real48::deNatural(1000000000)) return false;
+    milesimos = std::llround(tempo.paraDouble() * 1000.0);
+    std::string texto = std::to_string(milesimos / 1000) + '.';
+    const std::string fracao = std::to_string(1000 + milesimos % 1000);
+    texto += fracao.substr(1);
+    Real48 decimal;
+    return Real48::deTexto(texto, decimal) && decimal == tempo;
+}
+
+// The capacity of stations whose times are all whole thousandths, computed exactly: the
+// available time over the bottleneck is the smallest, over the stations, of available
+// time x workers / station time, so a quotient that is whole in decimal (480 / 1.2) stays
+// whole instead of coming out a hair below in binary. Stations of no time bound nothing;
+// none at all gives the Real48 quotient's answer.
+struct CapacidadeDecimal {
+    bool exata = true;
+    bool algumPosto = false;
+    std::int64_t menor = 0;
+    std::int64_t tempoPosto = 0;
+
+    void somar(Real48 tempo) {
+        std::int64_t m = 0;
+        if (exata && emMilesimos(tempo, m)) {
+            tempoPosto += m;
+        } else {
+            exata = false;
+        }
+    }
+    void fechar(std::uint16_t tempoDisponivel, std::uint8_t operadores) {
+        if (exata && tempoPosto > 0) {
+            const std::int64_t q = std::int64_t{tempoDisponivel} * 1000 * operadores / tempoPosto;
+            menor = algumPosto ? std::min(menor, q) : q;
+            algumPosto = true;
+        }
+        tempoPosto = 0;
+    }
+    std::uint16_t capacidade(std::uint16_t tempoDisponivel, Real48 tempoGargalo) const {
+        if (!exata || !algumPosto) return capacidadeDe(tempoDisponivel, tempoGargalo);
+        return static_cast<std::uint16_t>(std::min<std::int64_t>(menor, maxCapacidade));
+    }
+};
 
 // Adds a station's workers to the summary. An entry holds at most 255: the workers beyond
 // go to the next entry of the same job position, a new one if needed. Beyond 150 entries
@@ -110,12 +157,14 @@ bool calcularResultado(const LinhaMontagem& linha, const ParametrosBalanceamento
     Real48 tempoPosto;
     std::uint8_t operadores = 1;
     std::uint16_t maiorCodigo = 0;
+    CapacidadeDecimal decimal;
     auto fechar = [&](int j) {
         LinhaResultado& ultima = resultado.linhas[static_cast<std::size_t>(j)];
         fecharPosto(ultima, linha.operacoes[ultima.operacao], maiorCodigo, operadores, tempoPosto,
                     tempoCiclo);
         const Real48 porOperador = tempoPosto / Real48::deInteiro(operadores);
         if (porOperador > gargalo) gargalo = porOperador;
+        decimal.fechar(parametros.tempoDisponivel, operadores);
     };
     for (int j = 1; j <= n; ++j) {
         const ParSequencia& par = sequencia[static_cast<std::size_t>(j)];
@@ -135,12 +184,13 @@ bool calcularResultado(const LinhaMontagem& linha, const ParametrosBalanceamento
             maiorCodigo = 0;
         }
         tempoPosto = tempoPosto + op.tempo;
+        decimal.somar(op.tempo);
         operadores = std::max(operadores, execucao.divisao[par.operacao].operadores);
         maiorCodigo = std::max(maiorCodigo, op.codigoCargo);
     }
     if (n >= 1) fechar(n);
     resultado.tempoGargalo = gargalo;
-    resultado.capacidade = capacidadeDe(parametros.tempoDisponivel, gargalo);
+    resultado.capacidade = decimal.capacidade(parametros.tempoDisponivel, gargalo);
 
     resumo.numEntradas = 0;
     resumo.operadoresForaDoResumo = 0;

@@ -19,9 +19,12 @@ void limparCargos(Sistema& s) {
 
 void carregarCargos(Sistema& s) {
     ListaCargos& lista = s.listaCargos;
-    // Never more than the header record and the 75 entries is read.
+    // Never more than the header record, the 75 entries and one byte more, to tell that
+    // entries were left over, is read.
+    constexpr std::size_t tamanhoCompleto = tamanhoCargo * (maxCargos + 1u);
     const plataforma::LeituraArquivo l =
-        s.plataforma.lerArquivoInteiro(nomeArquivoCargos, tamanhoCargo * (maxCargos + 1u));
+        s.plataforma.lerArquivoInteiro(nomeArquivoCargos, tamanhoCompleto + 1);
+    lista.excedentes = false;
     if (l.aberto() && l.erroLeitura != 0) erroExecucao(l.erroLeitura);
     if (!l.aberto() || l.bytes.size() < tamanhoCabecalhoCargos) {
         // Missing, or shorter than its header: no list at all.
@@ -47,6 +50,7 @@ void carregarCargos(Sistema& s) {
         c.codigo = lerU16(&reg[0]);
         c.nome.ler(&reg[2]);
     }
+    lista.excedentes = l.bytes.size() > tamanhoCompleto;
 }
 
 ResultadoGravacao gravarCargos(Sistema& s) {

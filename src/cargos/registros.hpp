@@ -27,6 +27,7 @@ struct ListaCargos {
     Tabela<Cargo, maxCargos> cargos; // the 3,600-byte block of 75 slots
     std::uint16_t quantidade = 0;
     CabecalhoCargos cabecalho;
+    bool excedentes = false; // the file read held more than 75 entries: only 75 were taken
 };
 
 } // namespace korventa

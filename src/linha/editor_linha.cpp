@@ -2,6 +2,7 @@
 
 #include "estado/sistema.hpp"
 #include "linha/arquivo_linha.hpp"
+#include "linha/data_linha.hpp"
 #include "linha/edicao_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 #include "nucleo/mensagens.hpp"
@@ -336,6 +337,11 @@ int EditorLinha::entrada(int& campo) {
         // while the cursor goes to the field at fault.
         pendente_ = validarPagina();
         if (pendente_ == 0) return tecla;
+        // A date field at fault says what is wrong, so that the dropped key is understood;
+        // the message stays until a command key goes through.
+        if (pendente_ >= campoDiaLinha && pendente_ <= campoAnoLinha) {
+            exibirMensagem(s_, campoMensagem, mensagemDataLinha(linha_.cabecalho, pendente_));
+        }
     }
 }
 
@@ -474,6 +480,14 @@ void editarLinha(Sistema& s) {
         s.linha.cabecalho.usuario = TextoCurto<25>();
     } else {
         mostrarCabecalho(s);
+        // A file may hold a date the editor refuses (32/13/95): said at once, since every
+        // command key stops on it until it is corrected.
+        if (campoDataInvalida(s.linha.cabecalho) != 0) {
+            exibirMensagem(
+                s, campoMensagemLinha,
+                mensagemDataLinha(s.linha.cabecalho, campoDataInvalida(s.linha.cabecalho)));
+            s.plataforma.esperar(3000);
+        }
     }
     EditorLinha(s).editorLinha();
 }

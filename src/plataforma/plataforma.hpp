@@ -210,6 +210,14 @@ public:
     virtual bool mostrarImagem(const Imagem& imagem) = 0;
     virtual void modoTexto() = 0;
 
+    // ---- What a run reached -------------------------------------------------------------
+    // The screen framework painted screen n (a window shows the screen of its own number),
+    // or a report page was laid out on template n. Nothing depends on them: the terminal
+    // ignores them, and the headless platform counts them, so that a run of random keys
+    // can tell which screens and reports it reached.
+    virtual void telaMostrada(int /*numero*/) {}
+    virtual void modeloUsado(int /*numero*/) {}
+
     // ---- End of the program -------------------------------------------------------------
 
     // Ends the program with an exit code, restoring the terminal first; a run-time error

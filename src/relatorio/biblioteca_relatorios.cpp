@@ -67,6 +67,7 @@ int carregarBibliotecaRelatorios(Sistema& s, std::string_view nomeArquivo) {
 }
 
 void selecionarModelo(Sistema& s, int n) {
+    s.plataforma.modeloUsado(n);
     PaginaRelatorio& pg = s.pagina;
     pg.celulas.fill(CelulaPagina{});
     pg.campos.clear();

@@ -249,6 +249,7 @@ Campo campoBiblioteca(const BibliotecaTelas& b, std::size_t posicao, int i) {
 }
 
 void mostrarTela(ContextoTelas& s, int n) {
+    s.plataforma.telaMostrada(n);
     fecharJanelas(s);
     EstadoTelas& t = s.telas;
     t.telaEspelho.celulas.fill(Celula{' ', s.cores[TabelaCores::fundo]});

@@ -130,6 +130,12 @@ bool caractereNumero(int k) {
     return k == ' ' || k == '+' || k == '-' || k == '.' || (k >= '0' && k <= '9') || k == 'E';
 }
 
+// A Brazilian keyboard types the decimal point as a comma: in a number field it is the
+// point, so that 0,75 means 0.75 and never 75.
+int teclaDecimal(int k) {
+    return k == ',' ? '.' : k;
+}
+
 bool teclaNumero(const ContextoTelas& s, int k) {
     switch (k) {
     case tecla::backspace:
@@ -350,7 +356,7 @@ int editarNumero(ContextoTelas& s, int campo) {
     for (;;) {
         do {
             e.mostrarCursor(pos);
-            k = lerTecla(s);
+            k = teclaDecimal(lerTecla(s));
             if (!teclaNumero(s, k)) continue;
             if (teclaDe(s.telas.teclasSaida, k)) {
                 e.apagarCursor(pos);
@@ -384,6 +390,9 @@ int editarNumero(ContextoTelas& s, int campo) {
             e.terminar();
             return k;
         }
+        // The refusal is felt: without it a field that cannot be left looks like a frozen
+        // program.
+        s.plataforma.campainha();
         pos = a.posicao;
     }
 }

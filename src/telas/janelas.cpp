@@ -334,6 +334,7 @@ void DEFINIR(ContextoTelas& s, std::uint8_t numero, std::uint8_t topo, std::uint
 }
 
 void ABRIR(ContextoTelas& s, std::uint8_t numero) {
+    s.plataforma.telaMostrada(numero);
     s.telas.erroJanela = static_cast<std::uint8_t>(abrir(s, numero));
     verificarErro(s, "ABRIR");
 }

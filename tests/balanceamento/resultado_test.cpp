@@ -254,8 +254,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCapacidade{"acimaDoLimite", 65535, real("0.5"), 65535},
                       CasoCapacidade{"tempoMinimo", 480, real("0.001"), 65535},
                       CasoCapacidade{"logoAbaixoDoLimite", 65535, real("1.00001"), 65534},
-                      CasoCapacidade{"quaseZero", 1, potencia2(120), 65535}),
+                      CasoCapacidade{"quaseZero", 1, potencia2(120), 65535},
+                      CasoCapacidade{"decimalInteira", 480, real("1.2"), 400},
+                      CasoCapacidade{"decimalInteiraPequena", 480, real("0.048"), 10000},
+                      CasoCapacidade{"decimalNaoInteira", 480, real("1.201"), 399},
+                      CasoCapacidade{"maisDeTresDecimais", 480, real("1.2001"), 399}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A capacity whole in decimal stays whole: 480 / 1.2 is 400, though in binary the quotient
+// comes out a hair below. Three operations of 1.2, one a station, at the volumes around
+// 400: a station takes as many workers as its operation needs, and the capacity is 400
+// pieces for each of them.
+struct CasoCapacidadeDecimal {
+    int volume;
+    int operadores;
+    int capacidade;
+};
+
+void PrintTo(const CasoCapacidadeDecimal& c, std::ostream* os) {
+    *os << "volume " << c.volume;
+}
+
+class CapacidadeDecimalTest : public ResultadoTest,
+                              public ::testing::WithParamInterface<CasoCapacidadeDecimal> {};
+
+TEST_P(CapacidadeDecimalTest, QuocienteInteiroFicaInteiro) {
+    const CasoCapacidadeDecimal& c = GetParam();
+    montar({{real("1.2")}, {real("1.2")}, {real("1.2")}}, 480, c.volume, {{1}, {2}, {3}});
+    ASSERT_TRUE(calcular());
+    EXPECT_EQ(row(3).operadores, c.operadores);
+    // The bottleneck stays the Real48 quotient it always was.
+    EXPECT_EQ(resultado.tempoGargalo, real("1.2") / inteiro(c.operadores));
+    EXPECT_EQ(resultado.capacidade, c.capacidade);
+    atualizarTotaisPessoal(resultado, totais);
+    EXPECT_EQ(totais.producaoPorPessoaDireta, inteiro(c.capacidade) / inteiro(3 * c.operadores));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resultado, CapacidadeDecimalTest,
+                         ::testing::Values(CasoCapacidadeDecimal{399, 1, 400},
+                                           CasoCapacidadeDecimal{400, 1, 400},
+                                           CasoCapacidadeDecimal{401, 2, 800},
+                                           CasoCapacidadeDecimal{9999, 25, 10000}));
 
 TEST_F(ResultadoTest, MaisDeCentoECinquentaCargos) {
     std::vector<DadosOperacao> ops;

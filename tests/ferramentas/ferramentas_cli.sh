@@ -60,4 +60,14 @@ grep -q '"numOperacoes": 11,' saida.txt || falha "JACKSON json: $(cat saida.txt)
 "$balancear" INSTANCE.LIN --volume 1 --tempo 1000 --tentativas 50 >saida.txt 2>erro.txt ||
     falha "balancear INSTANCE: $(cat erro.txt)"
 grep -q '"tempoCiclo": "1000.000",' saida.txt || falha "INSTANCE json: $(cat saida.txt)"
+
+# A header date the editor refuses (day 32 in the file's first byte) is balanced, with a
+# warning naming the field.
+cp JACKSON.LIN DATA.LIN
+printf '\040' | dd of=DATA.LIN bs=1 count=1 conv=notrunc 2>/dev/null
+"$balancear" DATA.LIN --volume 1 --tempo 10 >saida.txt 2>erro.txt ||
+    falha "balancear DATA: $(cat erro.txt)"
+grep -qx 'DATA.LIN: aviso: data do cabecalho: dia 32 fora de 1 a 31' erro.txt ||
+    falha "balancear gave no warning of day 32: $(cat erro.txt)"
+grep -q '"numOperacoes": 11,' saida.txt || falha "DATA json: $(cat saida.txt)"
 echo ok

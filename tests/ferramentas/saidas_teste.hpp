@@ -84,8 +84,16 @@ inline std::string lerTudo(const fs::path& p) {
     return s.str();
 }
 
+// The line as a .LIN, dated 15/03/95 when its header holds no date, as the editor would
+// have it (a tool warns of a date out of range).
 inline void gravarLinha(const fs::path& p, const LinhaMontagem& l) {
-    const std::vector<std::uint8_t> b = imagemLinha(l.cabecalho, l.operacoes, l.numOperacoes);
+    CabecalhoLinha c = l.cabecalho;
+    if (c.dia == 0 && c.mes == 0) {
+        c.dia = 15;
+        c.mes = 3;
+        c.ano = 95;
+    }
+    const std::vector<std::uint8_t> b = imagemLinha(c, l.operacoes, l.numOperacoes);
     std::ofstream f(p, std::ios::binary);
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }

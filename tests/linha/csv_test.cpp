@@ -1,6 +1,7 @@
 // The CSV form of a line: what it writes, what it reads back, and what it refuses.
 #include "casos_nomeados.hpp"
 #include "linha/csv_linha.hpp"
+#include "linha/data_linha.hpp"
 #include "linha/formato_linha.hpp"
 #include "linhas_teste.hpp"
 
@@ -200,9 +201,10 @@ TEST(Csv, RecusasDoArquivoComoUmTodo) {
     EXPECT_EQ(l.cabecalho.ano, 93);
 }
 
-// The header's date is taken only where the editor would take it: a day of 1 to 31, a
-// month of 1 to 12 and a year of two digits (four are taken modulo 100). A line without a
-// date has none the editor could show.
+// The header's date: a day, month and year that a byte holds are taken, with a warning
+// where the editor would refuse them (a day of 1 to 31, a month of 1 to 12, a year of two
+// digits; four are taken modulo 100), so that importar takes back what exportar writes. A
+// line without a date has none the editor could show.
 TEST(Csv, DataComoOEditorAAceita) {
     struct Data {
         int dia = 0, mes = 0, ano = 0;
@@ -211,6 +213,7 @@ TEST(Csv, DataComoOEditorAAceita) {
         const char* comentario; // the first row
         const char* erro;       // as reported; nullptr when accepted
         Data data;
+        const char* aviso = ""; // a date the .LIN holds but the editor refuses, where it is
     };
     const Caso casos[] = {
         {"#;data;15/03/95", nullptr, {15, 3, 95}},
@@ -218,13 +221,37 @@ TEST(Csv, DataComoOEditorAAceita) {
         {"#;data;01/01/00", nullptr, {1, 1, 0}},
         {"#;data;24/12/2026;usuario;ANA", nullptr, {24, 12, 26}},
         {"#;data;1/7/24", nullptr, {1, 7, 24}},
-        {"#;data;99/99/99", "linha 1, coluna data (C): dia 99 fora de 1 a 31", {}},
-        {"#;data;00/03/95", "linha 1, coluna data (C): dia 0 fora de 1 a 31", {}},
-        {"#;data;32/03/95", "linha 1, coluna data (C): dia 32 fora de 1 a 31", {}},
-        {"#;data;15/13/95", "linha 1, coluna data (C): mes 13 fora de 1 a 12", {}},
-        {"#;data;15/00/95", "linha 1, coluna data (C): mes 0 fora de 1 a 12", {}},
-        {"#;data;15/03/100", "linha 1, coluna data (C): ano 100 fora de 00 a 99", {}},
-        {"#;usuario;ANA;data;15/03/255", "linha 1, coluna data (E): ano 255 fora de 00 a 99", {}},
+        // What exportar writes of any .LIN header comes back, with a warning.
+        {"#;data;99/99/99",
+         nullptr,
+         {99, 99, 99},
+         "linha 1, coluna data (C): dia 99 fora de 1 a 31"},
+        {"#;data;00/03/95", nullptr, {0, 3, 95}, "linha 1, coluna data (C): dia 0 fora de 1 a 31"},
+        {"#;data;32/03/95",
+         nullptr,
+         {32, 3, 95},
+         "linha 1, coluna data (C): dia 32 fora de 1 a 31"},
+        {"#;data;15/13/95",
+         nullptr,
+         {15, 13, 95},
+         "linha 1, coluna data (C): mes 13 fora de 1 a 12"},
+        {"#;data;15/00/95", nullptr, {15, 0, 95}, "linha 1, coluna data (C): mes 0 fora de 1 a 12"},
+        {"#;data;15/03/100",
+         nullptr,
+         {15, 3, 100},
+         "linha 1, coluna data (C): ano 100 fora de 00 a 99"},
+        {"#;usuario;ANA;data;15/03/255",
+         nullptr,
+         {15, 3, 255},
+         "linha 1, coluna data (E): ano 255 fora de 00 a 99"},
+        {"#;data;32/13/95",
+         nullptr,
+         {32, 13, 95},
+         "linha 1, coluna data (C): dia 32 fora de 1 a 31"},
+        // Beyond a byte nothing holds it.
+        {"#;data;256/03/95", "linha 1, coluna data (C): dia 256 fora de 1 a 31", {}},
+        {"#;data;15/999/95", "linha 1, coluna data (C): mes 999 fora de 1 a 12", {}},
+        {"#;data;15/03/256", "linha 1, coluna data (C): ano 256 fora de 00 a 99", {}},
         {"#;data;", "linha 1, coluna data (C): falta a data (DD/MM/AA)", {}},
         {"#;usuario;ANA",
          "linha 2: falta a data (#;data;DD/MM/AA antes dos nomes das colunas)",
@@ -240,10 +267,42 @@ TEST(Csv, DataComoOEditorAAceita) {
             EXPECT_EQ(l.linha->cabecalho.dia, c.data.dia) << c.comentario;
             EXPECT_EQ(l.linha->cabecalho.mes, c.data.mes) << c.comentario;
             EXPECT_EQ(l.linha->cabecalho.ano, c.data.ano) << c.comentario;
+            if (*c.aviso == 0) {
+                EXPECT_EQ(r.avisoData.motivo, "") << c.comentario;
+            } else {
+                EXPECT_EQ(descreverErroImportacao(r.avisoData), c.aviso);
+            }
         } else {
             EXPECT_FALSE(r.aceito) << c.comentario;
             EXPECT_EQ(descreverErroImportacao(r.erro), c.erro);
             EXPECT_EQ(imagemGravacao(*l.linha), antes) << c.comentario;
+        }
+    }
+}
+
+// Every header date a .LIN can hold goes out through exportar and back through importar
+// unchanged: the two agree on all of them.
+TEST(Csv, QualquerDataDoArquivoVaiEVolta) {
+    for (int valor : {0, 1, 12, 13, 31, 32, 99, 100, 255}) {
+        for (int campo = 0; campo < 3; ++campo) {
+            LinhaTeste l(1);
+            CabecalhoLinha cab = l.linha->cabecalho;
+            cab.dia = 15;
+            cab.mes = 3;
+            cab.ano = 95;
+            (campo == 0   ? cab.dia
+             : campo == 1 ? cab.mes
+                          : cab.ano) = static_cast<std::uint8_t>(valor);
+            const std::string csv =
+                exportarLinhaCsv(cab, l.linha->operacoes, l.linha->numOperacoes);
+            LinhaTeste volta(1);
+            const ResultadoImportacao r = importarLinhaCsv(csv, *volta.linha);
+            ASSERT_TRUE(r.aceito) << csv.substr(0, csv.find('\n')) << ": "
+                                  << descreverErroImportacao(r.erro);
+            EXPECT_EQ(volta.linha->cabecalho.dia, cab.dia);
+            EXPECT_EQ(volta.linha->cabecalho.mes, cab.mes);
+            EXPECT_EQ(volta.linha->cabecalho.ano, cab.ano);
+            EXPECT_EQ(r.avisoData.motivo.empty(), avisoDataLinha(cab).empty()) << valor;
         }
     }
 }

@@ -44,14 +44,44 @@ grep -q 'linha 7, coluna codigoCargo (C): nao e um numero inteiro de 0 a 65535' 
 cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused import changed the file"
 [ -z "$(find "$dir" -name '*.tmp*')" ] || falha "a temporary file was left"
 
-# A date the editor refuses is refused here too: nothing written, the place named.
+# A date the editor refuses is refused with --consistente: nothing written, the place named.
 sed '1s|^#;data;[^;]*;|#;data;99/99/99;|' "$dir/saida.csv" >"$dir/data.csv"
-if "$ferramenta" importar "$dir/data.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
-    falha "a date of 99/99/99 was accepted"
+if "$ferramenta" importar --consistente "$dir/data.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
+    falha "a date of 99/99/99 was accepted with --consistente"
 fi
 grep -q 'linha 1, coluna data (C): dia 99 fora de 1 a 31' "$dir/erro.txt" ||
     falha "the date refusal does not name the place: $(cat "$dir/erro.txt")"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused date changed the file"
+# A value beyond a byte is refused always.
+sed '1s|^#;data;[^;]*;|#;data;15/300/95;|' "$dir/saida.csv" >"$dir/data300.csv"
+if "$ferramenta" importar "$dir/data300.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
+    falha "a month of 300 was accepted"
+fi
+grep -q 'linha 1, coluna data (C): mes 300 fora de 1 a 12' "$dir/erro.txt" ||
+    falha "the month refusal does not name the place: $(cat "$dir/erro.txt")"
+cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused month changed the file"
+
+# A .LIN whose header holds 32/13/95 (no editor writes it, a byte holds it): every tool
+# that reads it warns, naming the field; exportar writes it as it stands and importar takes
+# that back, warning again, so that the two agree byte for byte.
+cp "$dir/FOGAO4B.LIN" "$dir/DATA.LIN"
+printf '\040\015' | dd of="$dir/DATA.LIN" bs=1 count=2 conv=notrunc 2>/dev/null
+aviso='DATA.LIN: aviso: data do cabecalho: dia 32 fora de 1 a 31'
+"$ferramenta" verificar "$dir/DATA.LIN" >/dev/null 2>"$dir/erro.txt" ||
+    falha "verificar: the operations are consistent"
+grep -qx "$dir/$aviso" "$dir/erro.txt" || falha "verificar gave no warning: $(cat "$dir/erro.txt")"
+"$ferramenta" exportar "$dir/DATA.LIN" "$dir/data32.csv" 2>"$dir/erro.txt" || falha "exportar 32/13"
+grep -qx "$dir/$aviso" "$dir/erro.txt" || falha "exportar gave no warning: $(cat "$dir/erro.txt")"
+head -1 "$dir/data32.csv" | grep -q '^#;data;32/13/95;' || falha "exportar wrote $(head -1 "$dir/data32.csv")"
+"$ferramenta" importar "$dir/data32.csv" "$dir/DATA2.LIN" 2>"$dir/erro.txt" ||
+    falha "importar refused what exportar wrote: $(cat "$dir/erro.txt")"
+grep -qx "$dir/data32.csv: aviso: linha 1, coluna data (C): dia 32 fora de 1 a 31" "$dir/erro.txt" ||
+    falha "importar gave no warning: $(cat "$dir/erro.txt")"
+cmp -s "$dir/DATA.LIN" "$dir/DATA2.LIN" || falha "32/13/95 out and back: other bytes"
+if "$ferramenta" importar --consistente "$dir/data32.csv" "$dir/DATA3.LIN" 2>/dev/null; then
+    falha "--consistente took 32/13/95"
+fi
+[ ! -e "$dir/DATA3.LIN" ] || falha "--consistente refused 32/13/95 but wrote the file"
 
 # verificar: consistent sample 0, a cycle 1.
 "$ferramenta" verificar "$dir/FOGAO4B.LIN" >/dev/null || falha "the sample is consistent"

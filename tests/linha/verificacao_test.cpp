@@ -1,5 +1,7 @@
 // The verification of a line: which operation and item it names, with the exact text the
-// user reads and the screen-3 field the cursor goes to.
+// user reads and the screen-3 field the cursor goes to; and the header's date, checked as
+// the editor checks it.
+#include "linha/data_linha.hpp"
 #include "linha/editor_linha.hpp"
 #include "linha/verificacao_linha.hpp"
 #include "linhas_teste.hpp"
@@ -211,6 +213,48 @@ TEST(Verificacao, PaginaDoErroNoEditor) {
     EXPECT_EQ(pagina, 2);
     EXPECT_FALSE(redesenhar);
     EXPECT_EQ(p.agora(), 3000u + 3000u + 1500u);
+}
+
+// The header's date: the first field out of range, named with its value for the tools and
+// in capitals for the editor; a field whose text the header could not take is named with
+// its range only.
+TEST(DataLinha, OPrimeiroCampoForaDaFaixa) {
+    struct Caso {
+        int dia, mes, ano;
+        int campo;
+        const char* aviso;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {15, 3, 95, 0, "", ""},
+        {31, 12, 0, 0, "", ""},
+        {32, 13, 95, campoDiaLinha, "data do cabecalho: dia 32 fora de 1 a 31",
+         "DATA INVALIDA NO CABECALHO : DIA 32 FORA DE 1 A 31"},
+        {0, 3, 95, campoDiaLinha, "data do cabecalho: dia 0 fora de 1 a 31",
+         "DATA INVALIDA NO CABECALHO : DIA 0 FORA DE 1 A 31"},
+        {5, 13, 95, campoMesLinha, "data do cabecalho: mes 13 fora de 1 a 12",
+         "DATA INVALIDA NO CABECALHO : MES 13 FORA DE 1 A 12"},
+        {5, 3, 100, campoAnoLinha, "data do cabecalho: ano 100 fora de 00 a 99",
+         "DATA INVALIDA NO CABECALHO : ANO 100 FORA DE 00 A 99"},
+    };
+    for (const Caso& c : casos) {
+        CabecalhoLinha cab;
+        cab.dia = static_cast<std::uint8_t>(c.dia);
+        cab.mes = static_cast<std::uint8_t>(c.mes);
+        cab.ano = static_cast<std::uint8_t>(c.ano);
+        EXPECT_EQ(campoDataInvalida(cab), c.campo) << c.dia << '/' << c.mes << '/' << c.ano;
+        EXPECT_EQ(avisoDataLinha(cab), c.aviso);
+        if (c.campo != 0) {
+            EXPECT_EQ(mensagemDataLinha(cab, c.campo), c.mensagem);
+        }
+    }
+    CabecalhoLinha valida;
+    valida.dia = 15;
+    valida.mes = 3;
+    valida.ano = 95;
+    EXPECT_EQ(mensagemDataLinha(valida, campoMesLinha),
+              "DATA INVALIDA NO CABECALHO : MES DE 1 A 12");
+    EXPECT_EQ(mensagemDataLinha(valida, 5), "");
 }
 
 } // namespace

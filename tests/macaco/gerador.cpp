@@ -1,5 +1,6 @@
 // macaco-gerador: a seeded random key script for korventa-roteiro, weighted to the keys the
-// program uses, with save faults, a printer going off line and, for some seeds, files of
+// program uses and to whole gestures (a balancing and a walk through its views, every
+// report), with save faults, printer faults and, for some seeds, files of
 // the fuzz corpora in the working directory.
 //
 //   macaco-gerador --semente S --teclas K [--corpora DIR]
@@ -83,6 +84,24 @@ constexpr Opcao opcoes[] = {
     {"<Esc> <Enter>", 3},
     {"<Esc> <Down> <Down> <Enter>", 4},
     {"<Esc> <Down> <Down> <Down> <Down> <Enter>", 6},
+    // A complete balancing and a walk through every view of its results menu, as a user
+    // reads a result: the summary, the operations and their precedences, the workers per
+    // job position with the NP editor (CAFETEIR at 60 asks for one NP), the indirect and
+    // absence editors, the totals, the stations a page on, back to the main menu; and every
+    // report printed from there (the balancing report first, when a result exists). The
+    // waits keep the keys after a balancing or a report from being taken by the F10 test
+    // between trials and pages.
+    {"<Esc> <Down> <Down> <Down> <Enter> \"CAFETEIR\" <Enter> <Tab> \"60\" <Enter> wait:100 "
+     "<Enter> <Esc> <Down> <Enter> <PgDn> <F3> <PgUp> <F3> <Esc> <Down> <Enter> <F7> \"100\" "
+     "<Tab> \"1\" <Esc> <Esc> <Down> <Enter> \"100\" <Tab> \"1\" <Esc> <Down> <Enter> \"10\" "
+     "<Enter> <Esc> <Down> <Enter> <Esc> <Down> <Enter> <PgDn> <PgUp> <Esc> <Esc> <Esc>", 16},
+    {"<Esc> <Down> <Down> <Down> <Enter> \"GELADEIR\" <Enter> <Tab> \"240\" <Enter> wait:100 "
+     "<Enter> <Esc> <Down> <Enter> <C-PgDn> <F3> <Esc> <F3> <Esc> <Down> <Enter> <PgDn> <Esc> "
+     "<Down> <Down> <Down> <Enter> <Esc> <Down> <Enter> <PgDn> <C-PgDn> <Esc> <Esc> <Esc>", 6},
+    {"<Esc> <Down> <Down> <Down> <Down> <Enter> <Enter> wait:100 <Up> <Enter> wait:100 <Up> "
+     "<Enter> wait:100 <Esc>", 6},
+    {"<Esc> <Down> <Down> <Down> <Down> <Enter> <Enter> wait:100 <Down> <Enter> wait:100 <Down> "
+     "<Enter> wait:100 <Esc>", 6},
 };
 // clang-format on
 
@@ -105,6 +124,10 @@ constexpr std::string_view falhas[] = {
     "printer:online",
     "printer:offline",
     "printer:online",
+    "printer:speed:2000",
+    "printer:speed:0",
+    "fail:write:LPT1:1",
+    "fail:write:LPT1:3",
 };
 
 constexpr std::string_view esperas[] = {"wait:20", "wait:200", "wait:1600", "wait:3100"};

@@ -14,7 +14,9 @@
 # KORVENTA.CNF written by the run that no longer loads as the program reads it, or a
 # temporary file of a save left behind. The script of a failure is kept in the output
 # directory (tests/macaco/falhas of the build by default) with the files it started with,
-# what it printed, and a copy cut down to the lines that still make it fail.
+# what it printed, and a copy cut down to the lines that still make it fail. The summary
+# also says, for every screen (a window by the screen it shows) and report template, how
+# many scripts reached it (korventa-roteiro --contar lists them for a script).
 #
 # The build directory is build-asan when it exists (the sanitizers find most), else build.
 set -u
@@ -148,9 +150,11 @@ um() { # NUMBER
     local script="$tmp/$s.roteiro" dir="$tmp/$s"
     "$gerador" --semente "$s" --teclas "$teclas" --corpora "$raiz/tests" >"$script"
     preparar "$script" "$dir"
-    local r lidas
+    local r lidas telas modelos
     r=$(jogar "$script" "$dir")
     lidas=$(sed -n 's/^teclas lidas: \([0-9]*\) de .*/\1/p' "$dir.erros")
+    telas=$(sed -n 's/^telas: *//p' "$dir.erros" | tr ' ' ,)
+    modelos=$(sed -n 's/^modelos: *//p' "$dir.erros" | tr ' ' ,)
     if [ "$r" != ok ]; then
         local guarda="$saida/semente-$s"
         rm -rf "$guarda"
@@ -161,7 +165,7 @@ um() { # NUMBER
         cp "$dir.arquivos" "$guarda/arquivos" 2>/dev/null
         echo "$r" >"$guarda/resultado"
     fi
-    echo "$k $s $r ${lidas:-0}"
+    echo "$k $s $r ${lidas:-0} ${telas:--} ${modelos:--}"
     rm -rf "$dir" "$dir".*
 }
 
@@ -176,6 +180,27 @@ lidas=$(awk '{ n += $4 } END { print n + 0 }' "$tmp/resultados")
 echo "macaco: $scripts scripts of $teclas keys ($((scripts * teclas)) keys, $lidas read by" \
     "the program), seeds $semente to $((semente + scripts - 1)), $((fim - inicio)) s," \
     "build $build"
+# How far the runs went: for every screen (windows by the screen they show) and every
+# report template, how many scripts reached it.
+awk -v n="$scripts" '
+BEGIN {
+    split("menu principal|configuracao|linha de montagem|precedencias da linha (F3)|cargos|" \
+          "parametros do balanceamento|menu de resultados|resumo do balanceamento|" \
+          "operacoes do resultado|precedencias do resultado|pessoal direto por cargo|" \
+          "pessoal indireto|pessoal de faltas|totais de pessoal|postos de trabalho|" \
+          "impressao de relatorios|janela do nome da linha|janela da lista de linhas|" \
+          "janela de precedencias|janela do pessoal NP|janela do percentual de faltas", tela, "|")
+    split("lista de operacoes|resumo|totais de pessoal|postos|pessoal por cargo|" \
+          "pessoal indireto|lista de cargos", modelo, "|")
+}
+{
+    k = split($5, t, ","); for (i = 1; i <= k; ++i) if (t[i] != "-") telas[t[i]]++
+    k = split($6, m, ","); for (i = 1; i <= k; ++i) if (m[i] != "-") modelos[m[i]]++
+}
+END {
+    for (i = 1; i <= 21; ++i) printf "macaco: tela %2d %-32s %d of %d scripts\n", i, tela[i], telas[i], n
+    for (i = 1; i <= 7; ++i) printf "macaco: modelo %d %-30s %d of %d scripts\n", i, modelo[i], modelos[i], n
+}' "$tmp/resultados"
 if [ -z "$falhas" ]; then
     echo "macaco: no failure"
     exit 0

@@ -200,6 +200,66 @@ TEST(Memoria, ImpressoraSegueOCronograma) {
     EXPECT_EQ(p.bytesImpressora(), (std::vector<std::uint8_t>{0x1B, 'A', 4, 0x1B, 'A', 4}));
 }
 
+// A write failure injected into LPT1 refuses the printer's writes, once or from then on,
+// as it does a file's; a write it refuses takes no byte.
+TEST(Memoria, FalhaDeEscritaNaImpressora) {
+    const std::uint8_t bytes[] = {'A', 'B'};
+    PlataformaMemoria uma;
+    uma.falharEscrita("lpt1", 0, 1);
+    EXPECT_EQ(uma.escreverImpressora(bytes), erro::escrita);
+    EXPECT_EQ(uma.escreverImpressora(bytes), 0);
+    EXPECT_EQ(uma.bytesImpressora(), (std::vector<std::uint8_t>{'A', 'B'}));
+
+    PlataformaMemoria sempre;
+    sempre.falharEscrita("LPT1", 500);
+    EXPECT_EQ(sempre.escreverImpressora(bytes), 0);
+    sempre.esperar(500);
+    EXPECT_EQ(sempre.escreverImpressora(bytes), erro::escrita);
+    EXPECT_EQ(sempre.escreverImpressora(bytes), erro::escrita);
+    EXPECT_EQ(sempre.bytesImpressora().size(), 2u);
+    // A file of another name is not the printer.
+    PlataformaMemoria outro;
+    outro.falharEscrita("LPT2");
+    EXPECT_EQ(outro.escreverImpressora(bytes), 0);
+}
+
+// At a printer's speed the bytes take virtual time as they go out: what falls due in the
+// meantime happens mid-write. The printer going off line there takes the bytes sent before
+// and refuses the write; a snapshot due meanwhile shows the display of the job.
+TEST(Memoria, ImpressoraLevaTempoPorByte) {
+    std::vector<std::uint8_t> pagina(3000, 'x');
+    PlataformaMemoria semTempo;
+    EXPECT_EQ(semTempo.escreverImpressora(pagina), 0);
+    EXPECT_EQ(semTempo.agora(), 0u); // no speed set: no time, as the scripts always had
+
+    PlataformaMemoria p;
+    p.definirVelocidadeImpressora(1000); // bytes a second
+    EXPECT_EQ(p.escreverImpressora(pagina), 0);
+    EXPECT_EQ(p.agora(), 3000u);
+    // A third of a millisecond a byte at 3000 a second: the fractions add up.
+    p.definirVelocidadeImpressora(3000);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.escreverImpressora({pagina.data(), 1}), 0);
+    EXPECT_EQ(p.agora(), 3001u);
+
+    PlataformaMemoria q;
+    q.definirVelocidadeImpressora(1000);
+    q.agendarImpressora(1500, false);
+    q.agendarFoto(700, false);
+    EXPECT_EQ(q.escreverImpressora(pagina), erro::escrita);
+    EXPECT_EQ(q.bytesImpressora().size(), 1499u); // the 1500th was still going out
+    EXPECT_EQ(q.agora(), 1500u);
+    EXPECT_NE(q.fotos().find("--"), std::string::npos); // taken while the job went out
+
+    // A speed changed while a write goes out applies from there on; 0 takes the rest at
+    // once.
+    PlataformaMemoria r;
+    r.definirVelocidadeImpressora(1000);
+    r.definirVelocidadeImpressora(0, 500);
+    EXPECT_EQ(r.escreverImpressora(pagina), 0);
+    EXPECT_EQ(r.bytesImpressora().size(), pagina.size());
+    EXPECT_EQ(r.agora(), 500u);
+}
+
 TEST(Memoria, MemoriaEEspacoInjetadosNaSuaHora) {
     PlataformaMemoria p;
     const std::uint64_t real = p.espacoLivre("");

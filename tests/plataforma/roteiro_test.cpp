@@ -59,7 +59,8 @@ TEST(Roteiro, TempoDeCadaPassoESomaDasEsperasAnteriores) {
                                  "snap:attr printer:offline wait:0 printer:online\n"
                                  "free:123 memory:4294967295 dump:KORVENTA.CAR printer\n"
                                  "fail:open:A.LIN fail:create:B.LIN fail:write:c.lin\n"
-                                 "fail:write:D.LIN:1 fail:open:E.LIN:12");
+                                 "fail:write:D.LIN:1 fail:open:E.LIN:12\n"
+                                 "printer:speed:960 fail:write:LPT1:2");
     ASSERT_TRUE(r.valido) << r.erro;
     struct Esperado {
         AcaoRoteiro acao;
@@ -85,6 +86,8 @@ TEST(Roteiro, TempoDeCadaPassoESomaDasEsperasAnteriores) {
         {AcaoRoteiro::falhaEscrita, 150, 0, "c.lin", 5},
         {AcaoRoteiro::falhaEscrita, 150, 1, "D.LIN", 6}, // once
         {AcaoRoteiro::falhaAbertura, 150, 12, "E.LIN", 6},
+        {AcaoRoteiro::velocidadeImpressora, 150, 960, "", 7},
+        {AcaoRoteiro::falhaEscrita, 150, 2, "LPT1", 7},
     };
     ASSERT_EQ(r.passos.size(), esperados.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -142,6 +145,8 @@ TEST(Roteiro, ErrosDizemALinha) {
         {"fail:write::1", 1, "file name"},
         {"dump:", 1, "file name"},
         {"printer:busy", 1, "printer:busy"},
+        {"printer:speed:", 1, "printer:speed"},
+        {"printer:speed:fast", 1, "printer:speed"},
         {"snap \"€\"", 1, "€"},
         {"\"\xFF\"", 1, "code page 437"},
     };

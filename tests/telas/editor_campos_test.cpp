@@ -356,6 +356,17 @@ TEST_F(Editor, Numero) {
          "123450"},
         {"insert mode", "123   ", {tecla::ins, '9', tecla::ins, tecla::tab}, tecla::tab, "9123  "},
         {"E and signs", "      ", {'2', 'E', '-', '3', tecla::tab}, tecla::tab, "2E-3  "},
+        // A Brazilian keyboard's decimal comma means the point: 0,75 is 0.75, not 75.
+        {"a comma is the decimal point",
+         "      ",
+         {'0', ',', '7', '5', tecla::tab},
+         tecla::tab,
+         "0.75  "},
+        {"a second comma is a second point",
+         "      ",
+         {'1', ',', '5', ',', tecla::tab, tecla::del, tecla::tab},
+         tecla::tab,
+         "1.5   "},
     };
     for (const CasoNumeroEditor& c : casos) {
         escreverCampo(s, 2, c.inicial);
@@ -374,6 +385,24 @@ TEST_F(Editor, NumeroInvalidoNaoDeixaSair) {
     EXPECT_EQ(a.rodar([&] { editarNumero(s, 2); }), plataforma::codigoRoteiroEsgotado);
     // The cursor stands on the second exponent digit.
     EXPECT_EQ(a.atributo(8, 3), 0xAF);
+}
+
+// Every refusal to leave rings the bell once, so that a field that cannot be left is felt;
+// a field that is left rings nothing.
+TEST_F(Editor, NumeroRecusadoTocaACampainha) {
+    escreverCampo(s, 2, "25 10");
+    a.p.teclar({tecla::tab, tecla::esc, tecla::cima});
+    EXPECT_EQ(a.rodar([&] { editarNumero(s, 2); }), plataforma::codigoRoteiroEsgotado);
+    EXPECT_EQ(a.p.campainhas(), 3);
+    // Typing past the end is a refusal too.
+    escreverCampo(s, 2, "");
+    a.p.teclar({'1', ' ', '2', '3', '4', '5'});
+    EXPECT_EQ(a.rodar([&] { editarNumero(s, 2); }), plataforma::codigoRoteiroEsgotado);
+    EXPECT_EQ(a.p.campainhas(), 4);
+    a.p.teclar({tecla::home, tecla::direita, tecla::del, tecla::tab});
+    EXPECT_EQ(editarNumero(s, 2), tecla::tab);
+    EXPECT_EQ(campo(2), "12345 ");
+    EXPECT_EQ(a.p.campainhas(), 4);
 }
 
 TEST_F(Editor, ComutarSimNao) {

@@ -1,5 +1,6 @@
 #include "comum/arquivos.hpp"
 
+#include "linha/data_linha.hpp"
 #include "linha/formato_linha.hpp"
 
 #include <ostream>
@@ -67,6 +68,9 @@ bool lerLinha(plataforma::Plataforma& p, const std::string& nome, LinhaMontagem&
     if (c.registrosIgnorados) {
         erros << nome << ": aviso: registros alem da operacao " << c.numOperacoes
               << " ignorados (registro incompleto ou mais de 225 operacoes)\n";
+    }
+    if (const std::string data = avisoDataLinha(c.cabecalho); !data.empty()) {
+        erros << nome << ": aviso: " << data << "\n";
     }
     linha.cabecalho = c.cabecalho;
     linha.numOperacoes = static_cast<std::uint8_t>(c.numOperacoes);

@@ -1,6 +1,6 @@
 #include "linha/csv_linha.hpp"
 
-#include "nucleo/datas.hpp"
+#include "linha/data_linha.hpp"
 #include "nucleo/texto.hpp"
 #include "plataforma/cp437.hpp"
 
@@ -273,10 +273,11 @@ std::string lerPrecedencias(std::string_view celula, Operacao& op) {
     return {};
 }
 
-// "15/03/95" into the header: the reason for refusing it, or nothing. The date is taken
-// only as the editor would take it (a day of 1 to 31, a month of 1 to 12, a year of two
-// digits; four digits are taken modulo 100), so that a line read from CSV never holds a
-// date its editor refuses.
+// "15/03/95" into the header: the reason for refusing it, or nothing. A four-digit year is
+// taken modulo 100. A day, month or year that a .LIN byte holds is taken even out of range
+// (32/13/95), as exportar writes the header of any .LIN, so that the two agree; the tool
+// warns of such a date (avisoDataLinha), as it does of a line that is not consistent.
+// Only a value beyond a byte is refused.
 std::string lerData(std::string_view celula, CabecalhoLinha& c) {
     const std::string_view s = aparado(celula);
     if (s.empty()) return "falta a data (DD/MM/AA)";
@@ -294,19 +295,13 @@ std::string lerData(std::string_view celula, CabecalhoLinha& c) {
         if (k == 2 && peca.size() == 4) v[2] %= 100;
         i = fim + 1;
     }
-    const auto byte = [](unsigned x) { return static_cast<std::uint8_t>(std::min(x, 255u)); };
-    if (v[0] > 255 || !diaValido(byte(v[0]))) {
-        return "dia " + std::to_string(v[0]) + " fora de 1 a 31";
+    constexpr std::array<int, 3> campos{campoDiaLinha, campoMesLinha, campoAnoLinha};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (v[k] > 255) return descreverCampoData(campos[k], v[k]);
     }
-    if (v[1] > 255 || !mesValido(byte(v[1]))) {
-        return "mes " + std::to_string(v[1]) + " fora de 1 a 12";
-    }
-    if (v[2] > 255 || !anoValido(byte(v[2]))) {
-        return "ano " + std::to_string(v[2]) + " fora de 00 a 99";
-    }
-    c.dia = byte(v[0]);
-    c.mes = byte(v[1]);
-    c.ano = byte(v[2]);
+    c.dia = static_cast<std::uint8_t>(v[0]);
+    c.mes = static_cast<std::uint8_t>(v[1]);
+    c.ano = static_cast<std::uint8_t>(v[2]);
     return {};
 }
 
@@ -413,6 +408,11 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
                 if (iguaisSemCaixa(chave, "data")) {
                     if (std::string m = lerData(valor, cab); !m.empty()) {
                         imp.falhar(reg.linha, col, "data", std::move(m));
+                    } else if (const int f = campoDataInvalida(cab); f != 0) {
+                        const unsigned v = f == campoDiaLinha   ? cab.dia
+                                           : f == campoMesLinha ? cab.mes
+                                                                : cab.ano;
+                        resultado.avisoData = {reg.linha, col, "data", descreverCampoData(f, v)};
                     }
                     temData = true;
                     ++k;

@@ -9,9 +9,9 @@
 // One row per operation, numbered from 1 in order; the predecessors as "3,5,12". The
 // first comment row carries the header's date and user. Reading accepts a decimal point
 // or comma, columns in any order (other columns are ignored) and blank rows, and refuses
-// with the row and column whatever the line format cannot hold, and a date the line editor
-// would refuse (or none). Texts are taken as they
-// stand, blanks included, so that writing a line and reading it back gives it byte for
+// with the row and column whatever the line format cannot hold, and a missing date; a
+// date the line editor would refuse is taken with a warning, as exportar writes it. Texts are taken
+// as they stand, blanks included, so that writing a line and reading it back gives it byte for
 // byte.
 #pragma once
 
@@ -48,6 +48,9 @@ struct ErroImportacao {
 struct ResultadoImportacao {
     bool aceito = false;
     ErroImportacao erro; // when not accepted
+    // A date out of range that the .LIN holds all the same (32/13/95), where it stands;
+    // motivo is empty when the date is valid.
+    ErroImportacao avisoData;
 };
 
 // Reads CSV into `destino` (header, operations, numOperacoes; name and directory are left

@@ -104,11 +104,17 @@ int importar(plataforma::Plataforma& p, const std::string& csv, const std::strin
     std::string achado;
     const bool consistente = linha->numOperacoes > 0 && verificar(*linha, achado);
     if (linha->numOperacoes == 0) achado = "a linha nao tem operacoes";
-    if (!consistente && exigirConsistencia) {
-        std::cerr << csv << ": " << achado << "\n" << lin << ": nada foi gravado\n";
+    // A date the editor refuses is as much a fault to correct as an inconsistent line; it
+    // is named where it stands in the CSV.
+    const bool dataValida = r.avisoData.motivo.empty();
+    const std::string data = dataValida ? "" : descreverErroImportacao(r.avisoData);
+    if ((!consistente || !dataValida) && exigirConsistencia) {
+        std::cerr << csv << ": " << (dataValida ? achado : data) << "\n"
+                  << lin << ": nada foi gravado\n";
         return codigoFalha;
     }
     if (!ferramentas::gravarArquivo(p, lin, imagem, std::cerr)) return codigoFalha;
+    if (!dataValida) std::cerr << csv << ": aviso: " << data << "\n";
     if (!consistente) std::cerr << lin << ": aviso: " << achado << "\n";
     return 0;
 }

@@ -8,7 +8,8 @@
 // command line or script. With --reiniciar a program that ends with exit code 0 while keys
 // are left is started again on them, on the same clock and files, as a user starts it
 // again; with --contar the keys the program read and its starts go to standard error at
-// the end ("teclas lidas: N de M, inicios: K").
+// the end ("teclas lidas: N de M, inicios: K"), with the screens painted ("telas: 1 3 6")
+// and the report templates laid out ("modelos: 2 4").
 #include "app/programa.hpp"
 #include "comum/ajuda.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -142,6 +144,14 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "teclas lidas: %zu de %zu, inicios: %d\n",
                      teclas - std::min(teclas, p.teclasPendentes()), teclas, inicios);
+        // What the run reached: the screens painted and the report templates laid out.
+        const auto listar = [](const char* titulo, const std::map<int, std::uint64_t>& m) {
+            std::fprintf(stderr, "%s:", titulo);
+            for (const auto& [numero, vezes] : m) std::fprintf(stderr, " %d", numero);
+            std::fprintf(stderr, "\n");
+        };
+        listar("telas", p.telasMostradas());
+        listar("modelos", p.modelosUsados());
     }
     return codigo;
 }

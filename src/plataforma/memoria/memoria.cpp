@@ -119,6 +119,10 @@ void PlataformaMemoria::aplicar(const Evento& e) {
     case TipoEvento::falhaAbertura: falhasAbertura_.push_back(falha); break;
     case TipoEvento::falhaCriacao: falhasCriacao_.push_back(falha); break;
     case TipoEvento::falhaEscrita: falhasEscrita_.push_back(falha); break;
+    case TipoEvento::velocidadeImpressora:
+        bytesPorSegundo_ = static_cast<std::uint32_t>(e.valor);
+        restoImpressora_ = 0;
+        break;
     }
 }
 
@@ -319,6 +323,10 @@ std::uint32_t PlataformaMemoria::maiorBlocoLivre() {
 void PlataformaMemoria::agendarImpressora(std::uint64_t quando, bool pronta) {
     agendar({quando, TipoEvento::impressora, pronta ? 1u : 0u, {}});
 }
+void PlataformaMemoria::definirVelocidadeImpressora(std::uint32_t bytesPorSegundo,
+                                                    std::uint64_t quando) {
+    agendar({quando, TipoEvento::velocidadeImpressora, bytesPorSegundo, {}});
+}
 void PlataformaMemoria::definirEspacoLivre(std::uint64_t bytes, std::uint64_t quando) {
     agendar({quando, TipoEvento::espacoLivre, bytes, {}});
 }
@@ -387,8 +395,23 @@ std::uint64_t PlataformaMemoria::espacoLivre(std::string_view diretorio) {
 }
 
 int PlataformaMemoria::escreverImpressora(std::span<const std::uint8_t> bytes) {
+    if (disparar(falhasEscrita_, "LPT1")) return erro::escrita;
     if (!impressoraPronta_) return erro::escrita;
-    impressora_.insert(impressora_.end(), bytes.begin(), bytes.end());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // A speed of 0, also one set while the write goes out, takes the rest at once.
+        if (bytesPorSegundo_ == 0) {
+            impressora_.insert(impressora_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                               bytes.end());
+            return 0;
+        }
+        // The byte goes out over its time; what falls due meanwhile happens first.
+        restoImpressora_ += 1000;
+        const std::uint64_t ms = restoImpressora_ / bytesPorSegundo_;
+        restoImpressora_ %= bytesPorSegundo_;
+        if (ms != 0) avancar(agora_ + ms, false);
+        if (!impressoraPronta_) return erro::escrita;
+        impressora_.push_back(bytes[i]);
+    }
     return 0;
 }
 

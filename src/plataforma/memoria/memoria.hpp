@@ -99,6 +99,12 @@ public:
     // From `quando` on the printer is online (pronta) or offline. Offline it answers
     // statusImpressoraParada and refuses writes with erro::escrita.
     void agendarImpressora(std::uint64_t quando, bool pronta);
+    // From `quando` on the printer takes its bytes at this speed: each byte moves the
+    // virtual clock by 1000 / bytesPorSegundo ms as it goes out (the fractions add up), so
+    // that what falls due meanwhile (the printer going off line, a failure, a snapshot)
+    // happens in the middle of a job. A byte under way when the printer goes off line is
+    // not taken and the write is refused. 0, the default, takes no time.
+    void definirVelocidadeImpressora(std::uint32_t bytesPorSegundo, std::uint64_t quando = 0);
 
     // ---- Injections, each from virtual time `quando` on ----------------------------------
     void definirEspacoLivre(std::uint64_t bytes, std::uint64_t quando = 0);
@@ -107,7 +113,8 @@ public:
     // compared case-insensitively with the base name (name and extension) of the path the
     // program gives. Opening for reading or read-write answers erro::acessoNegado, creating
     // answers erro::acessoNegado, and writing to a file of that name answers erro::escrita
-    // (a write that fails once fails the whole save of that file).
+    // (a write that fails once fails the whole save of that file); the name LPT1 makes
+    // the printer refuse its writes with erro::escrita, taking none of their bytes.
     void falharAbertura(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
     void falharCriacao(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
     void falharEscrita(std::string nome, std::uint64_t quando = 0, unsigned vezes = 0);
@@ -128,6 +135,11 @@ public:
     void tomarFotosRestantes();
     // The snapshot text produced so far.
     const std::string& fotos() const { return fotos_; }
+
+    // How many times each screen was painted (windows included) and each report template
+    // laid out, by number, over every run on this platform.
+    const std::map<int, std::uint64_t>& telasMostradas() const { return telasMostradas_; }
+    const std::map<int, std::uint64_t>& modelosUsados() const { return modelosUsados_; }
 
     // How the last run ended (valid once terminar or an exhausted key wait has thrown).
     const FimExecucao& fimExecucao() const { return fim_; }
@@ -158,6 +170,9 @@ public:
     int escreverImpressora(std::span<const std::uint8_t> bytes) override;
     std::uint8_t statusImpressora() override;
 
+    void telaMostrada(int numero) override { ++telasMostradas_[numero]; }
+    void modeloUsado(int numero) override { ++modelosUsados_[numero]; }
+
     bool mostrarImagem(const Imagem& imagem) override;
     void modoTexto() override { imagemVisivel_ = false; }
 
@@ -175,7 +190,8 @@ private:
         memoriaLivre,
         falhaAbertura,
         falhaCriacao,
-        falhaEscrita
+        falhaEscrita,
+        velocidadeImpressora
     };
     struct Evento {
         std::uint64_t quando;
@@ -221,6 +237,8 @@ private:
 
     std::vector<std::uint8_t> impressora_;
     bool impressoraPronta_ = true;
+    std::uint32_t bytesPorSegundo_ = 0;
+    std::uint64_t restoImpressora_ = 0; // thousandths of a byte's time not yet on the clock
 
     bool espacoDefinido_ = false;
     std::uint64_t espacoLivre_ = 0;
@@ -236,6 +254,8 @@ private:
 
     bool imagemVisivel_ = false;
     std::vector<std::uint8_t> imagem_;
+
+    std::map<int, std::uint64_t> telasMostradas_, modelosUsados_;
 };
 
 // Runs `programa` (e.g. [&] { korventa::executarPrograma(p); }) with the program's fatal end

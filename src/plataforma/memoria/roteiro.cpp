@@ -207,6 +207,12 @@ private:
             passo(AcaoRoteiro::impressoraParada, linha_);
         } else if (t == "printer:online") {
             passo(AcaoRoteiro::impressoraPronta, linha_);
+        } else if (comeca(t, "printer:speed:")) {
+            if (!lerNumero(t.substr(14), std::numeric_limits<std::uint32_t>::max(), n)) {
+                falhar(linha_, {"bad printer speed '", t, "' (bytes a second expected)"});
+                return;
+            }
+            passo(AcaoRoteiro::velocidadeImpressora, linha_, n);
         } else if (comeca(t, "free:")) {
             if (!lerNumero(t.substr(5), std::numeric_limits<std::uint64_t>::max(), n)) {
                 falhar(linha_, {"bad free space '", t, "' (bytes expected)"});
@@ -271,6 +277,9 @@ void aplicarRoteiro(const Roteiro& roteiro, PlataformaMemoria& p) {
             break;
         case AcaoRoteiro::falhaEscrita:
             p.falharEscrita(s.nome, s.quando, static_cast<unsigned>(s.valor));
+            break;
+        case AcaoRoteiro::velocidadeImpressora:
+            p.definirVelocidadeImpressora(static_cast<std::uint32_t>(s.valor), s.quando);
             break;
         }
     }

@@ -12,7 +12,11 @@
 //   printer:offline, printer:online, free:BYTES, memory:BYTES,
 //   fail:open:NAME, fail:create:NAME, fail:write:NAME   take effect at their time, for
 //                   the rest of the run; with :N after the name (fail:write:NAME:1) they
-//                   fire N times only, so that a retry after a failure can be played
+//                   fire N times only, so that a retry after a failure can be played;
+//                   fail:write:LPT1 makes the printer refuse its writes
+//   printer:speed:N the printer takes N bytes a second from then on, each moving the
+//                   virtual clock, so that printer:offline can land in the middle of a
+//                   job; 0 (the default) takes no time
 //   # …             a comment to the end of the line
 //
 // Reading is pure: text to a list of steps, or the first error with its line.
@@ -41,6 +45,7 @@ enum class AcaoRoteiro {
     falhaAbertura, // nome: the file; valor: how many times it fires, 0 for every time
     falhaCriacao,
     falhaEscrita,
+    velocidadeImpressora, // valor: bytes a second, 0 for no time
 };
 
 struct PassoRoteiro {
