@@ -176,6 +176,12 @@ public:
     // Closes the file; for ModoArquivo::gravacao this is where the new version replaces the
     // old one (flushed to disk, then renamed), and a failure leaves the old file untouched.
     virtual int fecharArquivo(Arquivo arquivo);
+    // Flushes a ModoArquivo::gravacao file to the disk and closes its descriptor without
+    // replacing the old version yet: fecharArquivo then only puts it in place, and
+    // descartarArquivo drops it. A set of files is put in place together by concluding
+    // every one before the first is closed. 0, or the error (the new version then dropped);
+    // nothing for other modes.
+    int concluirArquivo(Arquivo arquivo);
     // Abandons a ModoArquivo::gravacao file without touching the old version; for other
     // modes the same as fecharArquivo.
     virtual void descartarArquivo(Arquivo arquivo);
