@@ -75,6 +75,53 @@ std::string textoClasse(const std::string& classe) {
     return classe.empty() ? "(sem classe)" : classe;
 }
 
+// What Graphviz's layout is allowed to spend. Its crossing minimisation and its network
+// simplex passes grow far faster than the graph: a dense line of 225 operations with 15
+// predecessors each took minutes. The work follows the graph Graphviz actually lays out,
+// in which an arrow spanning k columns becomes k pieces, so the bound is taken from the
+// sum of those spans (the columns being the operations' longest chains of predecessors).
+// Up to `completo` the whole layout runs; beyond it the passes are cut to their first
+// feasible answer and a few crossing rounds; beyond `retas` the arrows are also drawn
+// straight instead of routed round the nodes.
+struct LimitesLeiaute {
+    int completo = 4000; // spans: a line of 45 operations with 15 predecessors is about 5000
+    int retas = 16000;   // spans: a line of 90 operations with 15 predecessors is about 15000
+    const char* mclimit = "0.1"; // crossing rounds, as a fraction of Graphviz's own 24
+    const char* nslimit = "0";   // network simplex rounds beyond the first feasible tree
+    const char* mclimitRetas = "0.01";
+};
+constexpr LimitesLeiaute limitesLeiaute{};
+
+// The sum over the arrows of the columns each spans; an arrow on a cycle counts one.
+long colunasDasSetas(int n, const std::set<std::pair<int, int>>& pares) {
+    std::vector<int> entradas(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::vector<int>> saidas(static_cast<std::size_t>(n) + 1);
+    for (const auto& [de, para] : pares) {
+        ++entradas[static_cast<std::size_t>(para)];
+        saidas[static_cast<std::size_t>(de)].push_back(para);
+    }
+    std::vector<int> coluna(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> prontas;
+    for (int i = 1; i <= n; ++i) {
+        if (entradas[static_cast<std::size_t>(i)] == 0) prontas.push_back(i);
+    }
+    while (!prontas.empty()) {
+        const int i = prontas.back();
+        prontas.pop_back();
+        for (int j : saidas[static_cast<std::size_t>(i)]) {
+            int& c = coluna[static_cast<std::size_t>(j)];
+            c = std::max(c, coluna[static_cast<std::size_t>(i)] + 1);
+            if (--entradas[static_cast<std::size_t>(j)] == 0) prontas.push_back(j);
+        }
+    }
+    long soma = 0;
+    for (const auto& [de, para] : pares) {
+        soma += std::max(1, coluna[static_cast<std::size_t>(para)] -
+                                coluna[static_cast<std::size_t>(de)]);
+    }
+    return soma;
+}
+
 double alturaNo(const OpcoesGrafo& o) {
     return o.postos ? 0.8 : 0.62; // inches: two lines of text, three with the station
 }
@@ -133,6 +180,15 @@ bool disporGrafo(const LinhaMontagem& linha, const OpcoesGrafo& opcoes, Geometri
             agedge(l.g, nos[static_cast<std::size_t>(p)], nos[static_cast<std::size_t>(i)], nullptr,
                    1);
         }
+    }
+    const long colunas = colunasDasSetas(n, pares);
+    if (colunas > limitesLeiaute.completo) {
+        const bool retas = colunas > limitesLeiaute.retas;
+        agsafeset(l.g, Texto("mclimit"),
+                  Texto(retas ? limitesLeiaute.mclimitRetas : limitesLeiaute.mclimit), Texto(""));
+        agsafeset(l.g, Texto("nslimit"), Texto(limitesLeiaute.nslimit), Texto(""));
+        agsafeset(l.g, Texto("nslimit1"), Texto(limitesLeiaute.nslimit), Texto(""));
+        if (retas) agsafeset(l.g, Texto("splines"), Texto("line"), Texto(""));
     }
     if (gvLayout(l.gvc, l.g, "dot") != 0) {
         erro = "o Graphviz nao dispos o grafo (falta o leiaute dot?)";
