@@ -437,6 +437,31 @@ void Plataforma::descartarArquivo(Arquivo arquivo) {
     arquivos_->liberar(arquivo);
 }
 
+int Plataforma::criarDiretorio(std::string_view nome) {
+    std::string d = resolverCaminho(nome);
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    if (d.empty()) return erro::caminhoNaoEncontrado;
+    // Each missing component in turn, from the top.
+    for (std::size_t fim = d.find('/', 1);; fim = d.find('/', fim + 1)) {
+        const std::string parte = d.substr(0, fim);
+        if (!ehDiretorio(parte) && ::mkdir(parte.c_str(), 0777) != 0 && errno != EEXIST) {
+            return erroAbertura(errno, parte);
+        }
+        if (fim == std::string::npos) break;
+    }
+    return ehDiretorio(d) ? 0 : erro::acessoNegado;
+}
+
+std::string diretorioDadosInstalacao() {
+    const std::string dir = diretorioDados();
+    if (dir.empty()) return {};
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string r = real;
+    std::free(real);
+    return ehDiretorio(r) ? r : std::string{};
+}
+
 std::uint64_t Plataforma::espacoLivre(std::string_view diretorio) {
     std::string d = resolverCaminho(diretorio);
     if (d.empty()) d.push_back('.');

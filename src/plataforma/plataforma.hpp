@@ -195,6 +195,8 @@ public:
     // than a format can hold to tell that a file is too long). Anything but an ordinary file
     // (a FIFO, a device, a directory) is refused at once, as a file that cannot be opened.
     LeituraArquivo lerArquivoInteiro(std::string_view nome, std::size_t maximo);
+    // A directory, created with the parents it lacks; 0 also when it already is one.
+    int criarDiretorio(std::string_view nome);
     // Free bytes on the drive of a directory ("" is the current directory).
     virtual std::uint64_t espacoLivre(std::string_view diretorio);
     // Ordinary files of a directory whose names match a DOS pattern ("*.LIN"),
@@ -232,6 +234,10 @@ private:
     std::uint8_t consoleAtributo_ = 0x07;
     void consoleRolar();
 };
+
+// The installation's data directory, <directory of the executable>/../share/korventa, as
+// a clean absolute path; "" when it is not there.
+std::string diretorioDadosInstalacao();
 
 // Makes the program's fatal end (korventa::terminarPrograma, korventa::erroExecucao) end
 // through this platform. The program's entry points call it once they hold a platform.
