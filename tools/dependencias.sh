@@ -8,6 +8,7 @@ pacotes_korventa=(
     libcadical-dev                                  # the exact search's satisfiability solver
     libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
+    strace                                          # tests: a save held in its flush
 )
 
 instalar_dependencias() {
