@@ -37,9 +37,10 @@ std::string avisoPrimeiroInicio(plataforma::Plataforma& p) {
         return {};
     }
     return "korventa: nao ha lista de cargos (KORVENTA.CAR) neste diretorio.\n"
-           "     Cargos, linhas e configuracao de exemplo estao em " +
+           "     Cargos, linhas e configuracao de exemplo estao em\n"
+           "     " +
            amostras +
-           ";\n"
+           "\n"
            "     korventa --exemplo DIR cria com eles um diretorio de trabalho.\n";
 }
 

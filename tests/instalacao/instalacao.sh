@@ -64,7 +64,7 @@ grep -q '6 - FIM DE TRABALHO' "$dir/tela.txt" || falha "no option 6: $(cat "$dir
 # directory of them, where the program starts without the notice of a missing job-position
 # list; a second --exemplo keeps what is there.
 (cd "$dir/vazio" && "$prefixo/bin/korventa" </dev/null >/dev/null 2>"$dir/erro.txt")
-grep -qF "estao em $(cd "$prefixo" && pwd -P)/share/korventa/amostras;" "$dir/erro.txt" ||
+grep -qxF "     $(cd "$prefixo" && pwd -P)/share/korventa/amostras" "$dir/erro.txt" ||
     falha "the first start does not name the samples: $(cat "$dir/erro.txt")"
 grep -qF 'korventa --exemplo DIR' "$dir/erro.txt" || falha "no --exemplo: $(cat "$dir/erro.txt")"
 "$prefixo/bin/korventa" --exemplo "$dir/exemplo/um" >"$dir/saida.txt" 2>"$dir/erro.txt" ||
