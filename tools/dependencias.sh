@@ -9,6 +9,7 @@ pacotes_korventa=(
     libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
     libxlsxwriter-dev                               # korventa-balancear's workbook (--xlsx)
+    strace                                          # tests: a save held in its flush
 )
 
 instalar_dependencias() {

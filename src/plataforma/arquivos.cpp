@@ -4,10 +4,14 @@
 // letter dropped, each component matched without case). A new version of a file
 // (ModoArquivo::gravacao) is written to a temporary file in the same directory, flushed and
 // renamed over the old one on close, so a crash, a full disk or a failed write never leaves
-// a damaged file: the old version stays byte for byte until the rename. Failures answer the
-// system's historical error numbers.
+// a damaged file: the old version stays byte for byte until the rename. A file the process
+// may not write is not replaced, though its directory would let the rename through; a
+// symbolic link, live or dangling, is followed to the file it names. While a temporary
+// exists it is noted for the ways out, which remove it (temporarios.hpp). Failures answer
+// the system's historical error numbers.
 #include "plataforma/caminhos.hpp"
 #include "plataforma/plataforma.hpp"
+#include "plataforma/temporarios.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +36,7 @@ struct ArquivoAberto {
     std::string destino;    // gravacao: the file the new version replaces
     std::string temporario; // gravacao: where the new version is written
     bool falhou = false;    // gravacao: a write failed, the version must not replace the old
+    int vaga = -1;          // gravacao: the temporary's slot among those a signal removes
 };
 
 std::string diretorioDe(const std::string& caminho) {
@@ -132,8 +137,11 @@ Plataforma::~Plataforma() {
     // A version never closed never replaces its file.
     for (auto& slot : arquivos_->tabela) {
         if (!slot) continue;
-        ::close(slot->fd);
-        if (slot->modo == ModoArquivo::gravacao) ::unlink(slot->temporario.c_str());
+        if (slot->fd >= 0) ::close(slot->fd);
+        if (slot->modo == ModoArquivo::gravacao) {
+            ::unlink(slot->temporario.c_str());
+            temporarios::esquecer(slot->vaga);
+        }
     }
 }
 
@@ -155,20 +163,37 @@ int abrirExistente(const std::string& caminho, ModoArquivo modo, ArquivoAberto& 
     return 0;
 }
 
+// The file a save to `caminho` replaces or creates: through symbolic links, live or
+// dangling, to the name the last one gives (relative to the link's own directory). A
+// chain too long or looping is left as it is, and the save then replaces the link.
+std::string seguirLigacoes(std::string caminho) {
+    for (int n = 0; n < 40; ++n) {
+        struct stat lst {};
+        if (::lstat(caminho.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return caminho;
+        char alvo[PATH_MAX];
+        const ssize_t k = ::readlink(caminho.c_str(), alvo, sizeof alvo - 1);
+        if (k <= 0) return caminho;
+        const std::string destino(alvo, static_cast<std::size_t>(k));
+        caminho = destino.front() == '/' || caminho.find('/') == std::string::npos
+                      ? destino
+                      : diretorioDe(caminho) + "/" + destino;
+    }
+    return caminho;
+}
+
+// Whether the process may write the existing file. The superuser may write anything, so
+// for it a file that grants writing to nobody is one kept read-only on purpose.
+bool podeEscrever(const std::string& caminho, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+    return ::faccessat(AT_FDCWD, caminho.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int abrirVersaoNova(std::string destino, ArquivoAberto& aberto) {
+    destino = seguirLigacoes(std::move(destino));
     struct stat st {};
     const bool haAntigo = ::stat(destino.c_str(), &st) == 0;
     if (haAntigo && !S_ISREG(st.st_mode)) return erro::acessoNegado;
-    if (haAntigo) {
-        // Through a symbolic link the file it points to is replaced, the link stays.
-        struct stat lst {};
-        if (::lstat(destino.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-            if (char* real = ::realpath(destino.c_str(), nullptr)) {
-                destino = real;
-                std::free(real);
-            }
-        }
-    }
+    if (haAntigo && !podeEscrever(destino, st)) return erro::acessoNegado;
     const std::string diretorio = diretorioDe(destino);
     if (!ehDiretorio(diretorio)) return erro::caminhoNaoEncontrado;
     // Hidden, and short enough for any name length.
@@ -177,16 +202,22 @@ int abrirVersaoNova(std::string destino, ArquivoAberto& aberto) {
     base += ".kv" + std::to_string(static_cast<long>(::getpid())) + "-";
     for (int n = 0; n < 1000; ++n) {
         std::string temporario = diretorio + "/" + base + std::to_string(n);
+        // Noted before it exists, so that no signal finds it unnoted; the name is this
+        // process's own, so removing it when the creation fails harms nobody.
+        const int vaga = temporarios::anotar(temporario);
         const int fd = ::open(temporario.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return erroAbertura(errno, temporario);
+            const int e = errno;
+            temporarios::esquecer(vaga);
+            if (e == EEXIST) continue;
+            return erroAbertura(e, temporario);
         }
         if (haAntigo) (void)::fchmod(fd, st.st_mode & 07777);
         aberto.fd = fd;
         aberto.modo = ModoArquivo::gravacao;
         aberto.destino = std::move(destino);
         aberto.temporario = std::move(temporario);
+        aberto.vaga = vaga;
         return 0;
     }
     return erro::acessoNegado;
@@ -343,10 +374,36 @@ int Plataforma::tamanhoArquivo(Arquivo arquivo, std::uint64_t& tamanho) {
     return 0;
 }
 
+namespace {
+
+// Flushes the new version and closes its descriptor; false when it is not complete on the
+// disk, the temporary then removed.
+bool concluirVersao(ArquivoAberto& a) {
+    if (a.fd < 0) return !a.falhou;
+    bool completo = !a.falhou && ::fsync(a.fd) == 0;
+    completo = fecharDescritor(a.fd) == 0 && completo;
+    a.fd = -1;
+    if (!completo) {
+        a.falhou = true;
+        ::unlink(a.temporario.c_str());
+        temporarios::esquecer(a.vaga);
+    }
+    return completo;
+}
+
+} // namespace
+
+int Plataforma::concluirArquivo(Arquivo arquivo) {
+    ArquivoAberto* a = arquivos_->achar(arquivo);
+    if (a == nullptr) return erro::arquivoNaoAberto;
+    if (a->modo != ModoArquivo::gravacao) return 0;
+    return concluirVersao(*a) ? 0 : erro::escrita;
+}
+
 int Plataforma::fecharArquivo(Arquivo arquivo) {
     ArquivoAberto* a = arquivos_->achar(arquivo);
     if (a == nullptr) return erro::arquivoNaoAberto;
-    const ArquivoAberto aberto = std::move(*a);
+    ArquivoAberto aberto = std::move(*a);
     arquivos_->liberar(arquivo);
     if (aberto.modo != ModoArquivo::gravacao) {
         const int e = fecharDescritor(aberto.fd);
@@ -354,15 +411,12 @@ int Plataforma::fecharArquivo(Arquivo arquivo) {
                                                                                     : 0;
     }
     // The new version replaces the old only once it is complete and on the disk.
-    bool completo = !aberto.falhou && ::fsync(aberto.fd) == 0;
-    completo = fecharDescritor(aberto.fd) == 0 && completo;
-    if (!completo) {
-        ::unlink(aberto.temporario.c_str());
-        return erro::escrita;
-    }
-    if (::rename(aberto.temporario.c_str(), aberto.destino.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(aberto.temporario.c_str());
+    if (!concluirVersao(aberto)) return erro::escrita;
+    const bool renomeado = ::rename(aberto.temporario.c_str(), aberto.destino.c_str()) == 0;
+    const int e = errno;
+    if (!renomeado) ::unlink(aberto.temporario.c_str());
+    temporarios::esquecer(aberto.vaga);
+    if (!renomeado) {
         return (e == EACCES || e == EPERM || e == EROFS || e == EISDIR) ? erro::acessoNegado
                                                                         : erro::escrita;
     }
@@ -377,9 +431,35 @@ void Plataforma::descartarArquivo(Arquivo arquivo) {
         fecharArquivo(arquivo);
         return;
     }
-    ::close(a->fd);
+    if (a->fd >= 0) ::close(a->fd);
     ::unlink(a->temporario.c_str());
+    temporarios::esquecer(a->vaga);
     arquivos_->liberar(arquivo);
+}
+
+int Plataforma::criarDiretorio(std::string_view nome) {
+    std::string d = resolverCaminho(nome);
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    if (d.empty()) return erro::caminhoNaoEncontrado;
+    // Each missing component in turn, from the top.
+    for (std::size_t fim = d.find('/', 1);; fim = d.find('/', fim + 1)) {
+        const std::string parte = d.substr(0, fim);
+        if (!ehDiretorio(parte) && ::mkdir(parte.c_str(), 0777) != 0 && errno != EEXIST) {
+            return erroAbertura(errno, parte);
+        }
+        if (fim == std::string::npos) break;
+    }
+    return ehDiretorio(d) ? 0 : erro::acessoNegado;
+}
+
+std::string diretorioDadosInstalacao() {
+    const std::string dir = diretorioDados();
+    if (dir.empty()) return {};
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string r = real;
+    std::free(real);
+    return ehDiretorio(r) ? r : std::string{};
 }
 
 std::uint64_t Plataforma::espacoLivre(std::string_view diretorio) {

@@ -176,6 +176,12 @@ public:
     // Closes the file; for ModoArquivo::gravacao this is where the new version replaces the
     // old one (flushed to disk, then renamed), and a failure leaves the old file untouched.
     virtual int fecharArquivo(Arquivo arquivo);
+    // Flushes a ModoArquivo::gravacao file to the disk and closes its descriptor without
+    // replacing the old version yet: fecharArquivo then only puts it in place, and
+    // descartarArquivo drops it. A set of files is put in place together by concluding
+    // every one before the first is closed. 0, or the error (the new version then dropped);
+    // nothing for other modes.
+    int concluirArquivo(Arquivo arquivo);
     // Abandons a ModoArquivo::gravacao file without touching the old version; for other
     // modes the same as fecharArquivo.
     virtual void descartarArquivo(Arquivo arquivo);
@@ -189,6 +195,8 @@ public:
     // than a format can hold to tell that a file is too long). Anything but an ordinary file
     // (a FIFO, a device, a directory) is refused at once, as a file that cannot be opened.
     LeituraArquivo lerArquivoInteiro(std::string_view nome, std::size_t maximo);
+    // A directory, created with the parents it lacks; 0 also when it already is one.
+    int criarDiretorio(std::string_view nome);
     // Free bytes on the drive of a directory ("" is the current directory).
     virtual std::uint64_t espacoLivre(std::string_view diretorio);
     // Ordinary files of a directory whose names match a DOS pattern ("*.LIN"),
@@ -234,6 +242,10 @@ private:
     std::uint8_t consoleAtributo_ = 0x07;
     void consoleRolar();
 };
+
+// The installation's data directory, <directory of the executable>/../share/korventa, as
+// a clean absolute path; "" when it is not there.
+std::string diretorioDadosInstalacao();
 
 // Makes the program's fatal end (korventa::terminarPrograma, korventa::erroExecucao) end
 // through this platform. The program's entry points call it once they hold a platform.

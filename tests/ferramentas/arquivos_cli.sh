@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The tools' files as odd as a user's can be: an output that is a symbolic link, a FIFO, a
-# character device, /dev/stdout or a directory; an input that is a FIFO (or a KORVENTA.CNF
-# that is one). An output is written through a link into the file it names and straight
-# into a FIFO or a device, which stay what they were; a directory is refused. An input that
-# is not an ordinary file is refused at once, never waited on.
+# The tools' files as odd as a user's can be: an output that is a symbolic link (live or
+# dangling), a FIFO, a character device, /dev/stdout or a directory; an input that is a
+# FIFO (or a KORVENTA.CNF that is one). An output is written through a link into the file
+# it names and straight into a FIFO or a device, which stay what they were; a directory is
+# refused. An input that is not an ordinary file is refused at once, never waited on.
 set -u
 linha=${1:?usage: arquivos_cli.sh KORVENTA-LINHA KORVENTA-BALANCEAR KORVENTA-IMPORTAR AMOSTRAS}
 balancear=${2:?usage: arquivos_cli.sh KORVENTA-LINHA KORVENTA-BALANCEAR KORVENTA-IMPORTAR AMOSTRAS}
@@ -22,6 +22,13 @@ ln -s alvo.csv elo.csv
 "$linha" exportar LINHA.LIN elo.csv 2>erro.txt || falha "exportar through a link: $(cat erro.txt)"
 [ -L elo.csv ] || falha "the link was replaced by a file"
 cmp -s alvo.csv esperado.csv || falha "the file the link names was not written"
+
+# Through a link that points nowhere yet: the link stays, the file it names is created.
+mkdir saidas
+ln -s saidas/novo.csv pendente.csv
+"$linha" exportar LINHA.LIN pendente.csv 2>erro.txt || falha "exportar through a dangling link: $(cat erro.txt)"
+[ -L pendente.csv ] || falha "the dangling link was replaced by a file"
+cmp -s saidas/novo.csv esperado.csv || falha "the file the dangling link names was not created"
 
 # /dev/stdout into a pipe, and a FIFO with a reader: written straight, still a FIFO.
 "$linha" exportar LINHA.LIN /dev/stdout 2>erro.txt | cat >pelo-tubo.csv

@@ -148,6 +148,66 @@ TEST(GrafoPrecedencias, cicloDesenhadoComoEstaVaziaRecusada) {
     EXPECT_EQ(erro, "a linha nao tem operacoes");
 }
 
+// A dense line, each operation after the 15 before it, with a cycle at its end: every
+// arrow is drawn, the long ones as arches that end on the top of their operation, and the
+// page holds them all.
+TEST(GrafoPrecedencias, linhaDensaTemTodasAsSetasDentroDaPagina) {
+    constexpr int n = 100;
+    auto linha = std::make_unique<LinhaMontagem>();
+    std::set<std::pair<int, int>> esperados;
+    for (int i = 1; i <= n; ++i) {
+        Operacao& op = linha->operacoes[i];
+        op.tempo = teste::inteiro(1);
+        op.classe = TextoCurto<2>("P");
+        op.zona = 1;
+        for (int p = std::max(1, i - maxPrecedencias); p < i; ++p) {
+            op.precedencias[++op.numPrecedencias] = static_cast<std::uint8_t>(p);
+            esperados.insert({p, i});
+        }
+    }
+    linha->operacoes[n - 1].precedencias[1] = n; // n - 1 after n, and n after n - 1
+    esperados.erase({n - 1 - maxPrecedencias, n - 1});
+    esperados.insert({n, n - 1});
+    linha->numOperacoes = n;
+    GeometriaGrafo g;
+    std::string erro;
+    ASSERT_TRUE(grafo::disporGrafo(*linha, {}, g, erro)) << erro;
+    EXPECT_EQ(pares(g), esperados);
+    ASSERT_EQ(g.arestas.size(), esperados.size());
+    for (int i = 2; i <= n - 2; ++i) {
+        EXPECT_LT(g.nos[static_cast<std::size_t>(i - 2)].centro.x,
+                  g.nos[static_cast<std::size_t>(i - 1)].centro.x)
+            << i;
+    }
+    int arcos = 0;
+    for (const auto& a : g.arestas) {
+        SCOPED_TRACE(std::to_string(a.de) + " -> " + std::to_string(a.para));
+        ASSERT_GE(a.curva.size(), 4u);
+        ASSERT_TRUE(a.ponta.has_value());
+        // The curve itself, piece by piece (its control points may lie beyond it).
+        for (std::size_t k = 0; k + 3 < a.curva.size(); k += 3) {
+            for (double t = 0; t <= 1; t += 0.05) {
+                const double u = 1 - t;
+                const auto& c = a.curva;
+                const double x = u * u * u * c[k].x + 3 * u * u * t * c[k + 1].x +
+                                 3 * u * t * t * c[k + 2].x + t * t * t * c[k + 3].x;
+                const double y = u * u * u * c[k].y + 3 * u * u * t * c[k + 1].y +
+                                 3 * u * t * t * c[k + 2].y + t * t * t * c[k + 3].y;
+                EXPECT_GT(x, 0);
+                EXPECT_LT(x, g.largura);
+                EXPECT_GT(y, 0);
+                EXPECT_LT(y, g.altura);
+            }
+        }
+        const grafo::NoGrafo& para = g.nos[static_cast<std::size_t>(a.para - 1)];
+        if (std::abs(a.ponta->y - (para.centro.y - para.altura / 2)) < 1e-6 &&
+            a.ponta->x == para.centro.x) {
+            ++arcos;
+        }
+    }
+    EXPECT_GT(arcos, static_cast<int>(esperados.size()) / 2);
+}
+
 // ---- korventa-linha grafo ---------------------------------------------------------------------
 
 class GrafoCli : public teste::DiretorioTeste {
@@ -206,13 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGrafo{"opcaoDesconhecida", "grafo LINHA.LIN g.svg --turno 2", 2,
                   "opcao desconhecida --turno", "", ""},
         CasoGrafo{"volumeTexto", "grafo LINHA.LIN g.svg --volume dez", 2,
-                  "--volume quer um inteiro de 0 a 65535", "", ""},
+                  "--volume quer um inteiro de 1 a 65535: \"dez\"", "", ""},
+        CasoGrafo{"volumeGrande", "grafo LINHA.LIN g.svg --volume 65536", 2,
+                  "--volume quer um inteiro de 1 a 65535: \"65536\"", "", ""},
+        // Each option is named with its range, never the line's data.
+        CasoGrafo{"volumeZero", "grafo LINHA.LIN g.svg --volume 0", 2,
+                  "--volume quer um inteiro de 1 a 65535: \"0\"", "", ""},
+        CasoGrafo{"tempoZero", "grafo LINHA.LIN g.svg --volume 10 --tempo 0", 2,
+                  "--tempo quer um inteiro de 1 a 65535: \"0\"", "", ""},
+        CasoGrafo{"tentativasZero", "grafo LINHA.LIN g.svg --volume 10 --tentativas=0", 2,
+                  "--tentativas quer um inteiro de 1 a 65535: \"0\"", "", ""},
+        CasoGrafo{"usoDizAFaixa", "grafo LINHA.LIN", 2, "V, T (minutos) e N de 1 a 65535", "", ""},
         CasoGrafo{"linhaFaltando", "grafo FALTA.LIN g.svg", 1, "nao foi possivel ler", "", ""},
         CasoGrafo{"semOperacoes", "grafo VAZIA.LIN g.svg", 1, "a linha nao tem operacoes", "", ""},
         CasoGrafo{"cicloComVolume", "grafo CICLO.LIN g.svg --volume 1", 1,
                   "ERRO : SEM PRECEDENCIA SATISFEITA", "", ""},
-        CasoGrafo{"volumeZero", "grafo LINHA.LIN g.svg --volume 0", 1,
-                  "ERRO NO PREENCHIMENTO DOS DADOS", "", ""},
         CasoGrafo{"diretorioQueNaoExiste", "grafo LINHA.LIN falta/g.svg", 1,
                   "falta/g.svg: nao foi possivel gravar: caminho nao encontrado", "", ""}),
     [](const testing::TestParamInfo<CasoGrafo>& i) { return std::string(i.param.nome); });

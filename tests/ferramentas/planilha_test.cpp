@@ -1,6 +1,7 @@
 // korventa-balancear --csv as a spreadsheet reads it: the file parsed by a CSV reader of
 // the test's own and matched with the JSON of the same run, cell by cell; the texts in
-// UTF-8 with their accents, a cell holding the separator or quotes quoted.
+// UTF-8 with their accents, a cell holding the separator or quotes quoted, a text that
+// looks like a formula marked as a text.
 #include "ferramentas/json_teste.hpp"
 #include "ferramentas/saidas_teste.hpp"
 
@@ -70,6 +71,7 @@ protected:
         l.operacoes[1].descricao.atribuir("Pe\x87"
                                           "a c\x93nica; \"A\"");
         l.operacoes[4].descricao.atribuir("\x82 DEPOIS");
+        l.operacoes[3].descricao.atribuir("=1+1");
         l.operacoes[1].referencia = 101;
         teste::gravarLinha(dir_ / "CADEIA.LIN", l);
     }
@@ -82,7 +84,9 @@ TEST_F(Planilha, lidaDeVoltaIgualAoJson) {
     ValorJson j;
     ASSERT_TRUE(LeitorJson(r.saida).ler(j)) << r.saida;
     const std::string texto = teste::lerTudo(dir_ / "p.csv");
-    const std::vector<Registro> csv = lerCsv(texto);
+    // The byte-order mark first, for a spreadsheet opened by a double click.
+    ASSERT_EQ(texto.substr(0, 3), "\xEF\xBB\xBF");
+    const std::vector<Registro> csv = lerCsv(texto.substr(3));
     ASSERT_GE(csv.size(), 3u);
 
     // The line's figures as key and value pairs after the comment mark.
@@ -133,6 +137,7 @@ TEST_F(Planilha, lidaDeVoltaIgualAoJson) {
     EXPECT_EQ(csv[2][7], "4,000");
     EXPECT_EQ(csv[5][2], "\xC3\xA9 DEPOIS");
     EXPECT_EQ(csv[4][7], "25,000");
+    EXPECT_EQ(csv[4][2], "'=1+1"); // a text, not a formula
 
     // Then a blank row and the staffing summary, with the JSON's entries and total.
     ASSERT_LT(linhaCsv, csv.size());

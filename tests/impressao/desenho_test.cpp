@@ -277,6 +277,31 @@ TEST_F(PreviaFerramenta, PrefixoComDiretorio) {
     EXPECT_TRUE(fs::exists(dir_ / "saida" / "folha-001.png"));
 }
 
+TEST_F(PreviaFerramenta, PaginasSoSubstituemQuandoTodasSaoGravadas) {
+    // Three sheets over three old pages, the third of which cannot be written: the old
+    // pages stay, and no temporary is left beside them.
+    gravar("LPT1", Fluxo().texto("A").bytes({FF}).texto("B").bytes({FF}).texto("C").b);
+    gravar("folha-001.png", {'v', '1'});
+    gravar("folha-002.png", {'v', '2'});
+    fs::create_directory(dir_ / "folha-003.png");
+    const Saida s = rodar("LPT1 --png folha");
+    EXPECT_EQ(s.codigo, 3) << s.erro;
+    EXPECT_NE(s.erro.find("folha-003.png: nao foi possivel gravar"), std::string::npos) << s.erro;
+    EXPECT_NE(s.erro.find("folha: nada foi gravado"), std::string::npos) << s.erro;
+    EXPECT_EQ(s.saida, "");
+    EXPECT_EQ(lerArquivo(dir_ / "folha-001.png"), "v1");
+    EXPECT_EQ(lerArquivo(dir_ / "folha-002.png"), "v2");
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+    }
+    // Once the third can be written, all three are replaced.
+    fs::remove(dir_ / "folha-003.png");
+    const Saida t = rodar("LPT1 --png folha");
+    EXPECT_EQ(t.codigo, 0) << t.erro;
+    EXPECT_EQ(t.saida, "folha-001.png\nfolha-002.png\nfolha-003.png\n");
+    EXPECT_NE(lerArquivo(dir_ / "folha-001.png"), "v1");
+}
+
 struct Chamada {
     const char* nome;
     const char* argumentos;

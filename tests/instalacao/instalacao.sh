@@ -60,6 +60,29 @@ grep -q 'M E N U   P R I N C I P A L' "$dir/tela.txt" || falha "no main menu: $(
 grep -q '6 - FIM DE TRABALHO' "$dir/tela.txt" || falha "no option 6: $(cat "$dir/tela.txt")"
 [ -z "$(ls -A "$dir/vazio")" ] || falha "the program left files: $(ls -A "$dir/vazio")"
 
+# A first start in an empty directory names the samples; --exemplo makes a working
+# directory of them, where the program starts without the notice of a missing job-position
+# list; a second --exemplo keeps what is there.
+(cd "$dir/vazio" && "$prefixo/bin/korventa" </dev/null >/dev/null 2>"$dir/erro.txt")
+grep -qxF "     $(cd "$prefixo" && pwd -P)/share/korventa/amostras" "$dir/erro.txt" ||
+    falha "the first start does not name the samples: $(cat "$dir/erro.txt")"
+grep -qF 'korventa --exemplo DIR' "$dir/erro.txt" || falha "no --exemplo: $(cat "$dir/erro.txt")"
+"$prefixo/bin/korventa" --exemplo "$dir/exemplo/um" >"$dir/saida.txt" 2>"$dir/erro.txt" ||
+    falha "--exemplo: $(cat "$dir/erro.txt")"
+for f in KORVENTA.CAR KORVENTA.CNF CAFETEIR.LIN FOGAO4B.LIN GELADEIR.LIN; do
+    cmp -s "$prefixo/share/korventa/amostras/$f" "$dir/exemplo/um/$f" || falha "--exemplo: $f"
+done
+grep -qF "para comecar: cd $dir/exemplo/um && korventa" "$dir/saida.txt" ||
+    falha "--exemplo: $(cat "$dir/saida.txt")"
+(cd "$dir/exemplo/um" && "$prefixo/bin/korventa" </dev/null >/dev/null 2>"$dir/erro.txt")
+! grep -q 'KORVENTA.CAR' "$dir/erro.txt" || falha "the notice in a working directory"
+(cd "$dir/exemplo/um" && "$prefixo/bin/korventa-roteiro" "$dir/menu.roteiro") >"$dir/tela.txt" ||
+    falha "the program in the example directory"
+! grep -q 'ARQUIVO DE CARGOS NAO ENCONTRADO' "$dir/tela.txt" || falha "no job positions in the example"
+echo meu >"$dir/exemplo/um/KORVENTA.CNF"
+"$prefixo/bin/korventa" --exemplo "$dir/exemplo/um" >"$dir/saida.txt" || falha "--exemplo again"
+[ "$(cat "$dir/exemplo/um/KORVENTA.CNF")" = meu ] || falha "--exemplo replaced the user's file"
+
 # The real program on a terminal, when there is tmux.
 if command -v tmux >/dev/null; then
     "$fonte/tests/e2e/inicio_tmux.sh" "$prefixo/bin/korventa" >"$dir/tmux.txt" 2>&1 ||

@@ -31,10 +31,62 @@ TEST(Csv, EscreveCabecalhoEOperacoes) {
     l.op(3) = teste::operacao({1, 2});
     l.op(3).tempo = teste::tempo("1.0625");
     EXPECT_EQ(exportarLinhaCsv(l.linha->cabecalho, l.linha->operacoes, 3),
-              "#;data;07/03/95;usuario;ENG. ANA\n" + nomes +
+              "\xEF\xBB\xBF#;data;07/03/95;usuario;ENG. ANA\n" + nomes +
                   "1;\"FIXAR TAMPA; APERTAR\";100;P;1;0;1;0,500;\n"
                   "2;\"ROTULO \"\"A\"\"   \";100;P;1;3;1;0,500;\n"
                   "3;MONTAR;100;P;1;0;1;1,0625;1,2\n");
+}
+
+// A text a spreadsheet would run as a formula is marked as a text; reading takes the mark
+// away again, and numbers, negative ones among them, are never marked.
+TEST(Csv, TextoQueSeriaFormulaLevaApostrofo) {
+    struct Caso {
+        const char* texto;
+        const char* celula;
+    };
+    const Caso casos[] = {
+        {"=SOMA(A1:A9)", "'=SOMA(A1:A9)"},
+        {"+55 11 5555", "'+55 11 5555"},
+        {"-2+3", "'-2+3"},
+        {"@AGORA", "'@AGORA"},
+        {"'CITADO'", "''CITADO'"},
+        {"=A;B", "\"'=A;B\""},
+        {" =ESPACO", "\" =ESPACO\""},
+        {"A=B-C", "A=B-C"},
+        {"", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(celulaCsv(c.texto), c.celula);
+        // Read back, one apostrophe comes off, a quoted cell's inside the quotes.
+        if (c.celula[0] != '"') {
+            EXPECT_EQ(textoDaCelula(c.celula), c.texto);
+        }
+    }
+    LinhaTeste l(4);
+    l.linha->cabecalho.dia = 5;
+    l.linha->cabecalho.mes = 1;
+    l.linha->cabecalho.usuario = TextoCurto<25>("@ENG");
+    l.op(1).descricao = TextoCurto<35>("=HYPERLINK(\"x\";\"y\") 123456789012345");
+    l.op(2).descricao = TextoCurto<35>("-");
+    l.op(3).classe = TextoCurto<2>("+P");
+    l.op(4).descricao = TextoCurto<35>("'");
+    l.op(4).tempo = teste::tempo("0.75");
+    const std::string csv = exportarLinhaCsv(l.linha->cabecalho, l.linha->operacoes, 4);
+    EXPECT_NE(csv.find(";usuario;'@ENG\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1;\"'=HYPERLINK(\"\"x\"\";\"\"y\"\") 123456789012345\";"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\n2;'-;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";'+P;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n4;'';100;P;1;0;1;0,750;\n"), std::string::npos) << csv;
+    // A cell of 35 characters with its mark still fits: the mark is not the text's.
+    LinhaMontagem lida;
+    for (const std::string& texto : {csv, csv.substr(marcaUtf8.size())}) {
+        const ResultadoImportacao r = importarLinhaCsv(texto, lida);
+        ASSERT_TRUE(r.aceito) << descreverErroImportacao(r.erro);
+        EXPECT_EQ(imagemGravacao(lida), imagemGravacao(*l.linha));
+    }
 }
 
 // Three decimals where they give the same number back, more only where needed.

@@ -13,7 +13,9 @@ falha() { echo "FAIL: $*"; exit 1; }
 "$ferramenta" importar --consistente "$amostras/fogao4b.csv" "$dir/FOGAO4B.LIN" || falha "importar"
 [ "$(wc -c <"$dir/FOGAO4B.LIN")" -eq $((67 * 72)) ] || falha "71 operations are 67 * 72 bytes"
 "$ferramenta" exportar "$dir/FOGAO4B.LIN" "$dir/saida.csv" || falha "exportar"
-cmp -s "$amostras/fogao4b.csv" "$dir/saida.csv" || falha "the CSV written differs from the sample"
+# The same bytes after the UTF-8 byte-order mark the writer puts first.
+printf '\357\273\277' | cat - "$amostras/fogao4b.csv" | cmp -s - "$dir/saida.csv" ||
+    falha "the CSV written differs from the sample"
 "$ferramenta" importar "$dir/saida.csv" "$dir/VOLTA.LIN" || falha "importar de volta"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/VOLTA.LIN" || falha "exported and imported back: other bytes"
 
@@ -45,7 +47,7 @@ cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused import changed t
 [ -z "$(find "$dir" -name '*.tmp*')" ] || falha "a temporary file was left"
 
 # A date the editor refuses is refused with --consistente: nothing written, the place named.
-sed '1s|^#;data;[^;]*;|#;data;99/99/99;|' "$dir/saida.csv" >"$dir/data.csv"
+sed '1s|#;data;[^;]*;|#;data;99/99/99;|' "$dir/saida.csv" >"$dir/data.csv"
 if "$ferramenta" importar --consistente "$dir/data.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
     falha "a date of 99/99/99 was accepted with --consistente"
 fi

@@ -101,6 +101,26 @@ espera 1 "decompile over another name" "$lkd" decompile "$tmp/TELAS.LKD" "$tmp/c
 contem "$tmp/err" "01-outro.tela: error: is number 1 too; 01-menu.tela would be another" "conflict"
 [ ! -e "$tmp/conflito/02-parametros.tela" ] || falhar "wrote sources despite the conflict"
 
+# A set of sources is put in place whole or not at all: with one of them a directory, or a
+# disk that fills up (a file size limit below the largest source), the old sources stay as
+# they were, no new one is added and no temporary is left.
+mkdir -p "$tmp/meio/17-nome-linha.tela"
+printf 'velho\n' >"$tmp/meio/01-menu.tela"
+espera 1 "decompile with a source that cannot be written" "$lkd" decompile "$tmp/TELAS.LKD" "$tmp/meio"
+contem "$tmp/err" "17-nome-linha.tela: error: cannot be written; no source was written" "set"
+[ "$(cat "$tmp/meio/01-menu.tela")" = velho ] || falhar "a source was replaced before the failure"
+[ "$(ls -A "$tmp/meio" | tr '\n' ' ')" = "01-menu.tela 17-nome-linha.tela " ] ||
+    falhar "sources or temporaries left: $(ls -A "$tmp/meio")"
+maior=$(wc -c "$tmp"/telas/* | sort -n | tail -2 | head -1 | awk '{print $1}')
+mkdir "$tmp/cheio"
+printf 'velho\n' >"$tmp/cheio/01-menu.tela"
+(trap '' XFSZ; ulimit -f $(((maior - 1) / 1024)); "$lkd" decompile "$tmp/TELAS.LKD" "$tmp/cheio") \
+    >"$tmp/out" 2>"$tmp/err"
+[ $? -eq 1 ] || falhar "decompile onto a full disk: $(cat "$tmp/err")"
+contem "$tmp/err" "no source was written" "full disk"
+[ "$(ls -A "$tmp/cheio" | tr '\n' ' ')" = "01-menu.tela " ] ||
+    falhar "full disk: sources or temporaries left: $(ls -A "$tmp/cheio")"
+
 # A library that is not one.
 printf '\x9d\x41' >"$tmp/QUEBRADA.LKD"
 espera 1 "broken library" "$lkd" decompile "$tmp/QUEBRADA.LKD" "$tmp/q"

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,6 +181,104 @@ TEST_F(Arquivos, SubstituicaoGuardaPermissoesESegueLigacoes) {
     struct stat st {};
     ASSERT_EQ(::stat("real.lin", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Arquivos, LigacaoPendenteCriaOArquivoQueNomeia) {
+    // Live or dangling, a link is followed: the file it names gets the version, the link
+    // stays a link. A relative target is taken from the link's own directory.
+    fs::create_directory("DADOS");
+    fs::create_symlink("NOVO.LIN", "DADOS/PENDENTE.LIN");
+    fs::create_symlink("DADOS/PENDENTE.LIN", "CADEIA.LIN");
+    ASSERT_EQ(gravar("dados/pendente.lin", "um"), 0);
+    EXPECT_TRUE(fs::is_symlink("DADOS/PENDENTE.LIN"));
+    EXPECT_EQ(conteudo("DADOS/NOVO.LIN"), "um");
+    ASSERT_EQ(gravar("CADEIA.LIN", "dois"), 0);
+    EXPECT_TRUE(fs::is_symlink("CADEIA.LIN"));
+    EXPECT_EQ(conteudo("DADOS/NOVO.LIN"), "dois");
+    // Pointing into a directory that does not exist, it is a path not found.
+    fs::create_symlink("SEM/ALVO.LIN", "PERDIDO.LIN");
+    EXPECT_EQ(gravar("PERDIDO.LIN", "tres"), erro::caminhoNaoEncontrado);
+    EXPECT_TRUE(fs::is_symlink("PERDIDO.LIN"));
+    EXPECT_EQ(entradas(), (std::vector<std::string>{"CADEIA.LIN", "DADOS", "PERDIDO.LIN"}));
+}
+
+TEST_F(Arquivos, SoLeituraNaoESubstituido) {
+    // The directory lets the rename through; the file's own permissions refuse the save,
+    // for the superuser too when the file grants writing to nobody.
+    criar("TRAVADO.LIN", "velho");
+    ::chmod("TRAVADO.LIN", 0444);
+    fs::create_symlink("TRAVADO.LIN", "LIGADO.LIN");
+    for (const char* nome : {"travado.lin", "LIGADO.LIN"}) {
+        EXPECT_EQ(gravar(nome, "novo"), erro::acessoNegado) << nome;
+        EXPECT_EQ(p.gravarArquivoInteiro(nome, std::vector<std::uint8_t>{'n'}), erro::acessoNegado)
+            << nome;
+    }
+    EXPECT_EQ(conteudo("TRAVADO.LIN"), "velho");
+    EXPECT_EQ(entradas(), (std::vector<std::string>{"LIGADO.LIN", "TRAVADO.LIN"}));
+    // A write permission for anyone is enough for the superuser; the owner's is what an
+    // owner needs.
+    ::chmod("TRAVADO.LIN", ::geteuid() == 0 ? 0440 | 0002 : 0644);
+    EXPECT_EQ(gravar("TRAVADO.LIN", "novo"), 0);
+    EXPECT_EQ(conteudo("TRAVADO.LIN"), "novo");
+}
+
+TEST_F(Arquivos, ConjuntoSoSubstituiDepoisDeConcluirTodos) {
+    criar("P-1.PNG", "velho 1");
+    criar("P-2.PNG", "velho 2");
+    std::vector<Arquivo> conjunto;
+    for (const char* nome : {"P-1.PNG", "P-2.PNG", "P-3.PNG"}) {
+        Arquivo a = semArquivo;
+        ASSERT_EQ(p.abrirArquivo(nome, ModoArquivo::gravacao, a), 0);
+        ASSERT_EQ(p.escreverArquivo(a, "novo", 4), 0);
+        ASSERT_EQ(p.concluirArquivo(a), 0);
+        conjunto.push_back(a);
+    }
+    // Concluded, every version is on the disk and none is in place.
+    EXPECT_EQ(conteudo("P-1.PNG"), "velho 1");
+    EXPECT_EQ(entradas().size(), 5u);
+    p.descartarArquivo(conjunto[2]);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(p.fecharArquivo(conjunto[i]), 0);
+    EXPECT_EQ(entradas(), (std::vector<std::string>{"P-1.PNG", "P-2.PNG"}));
+    EXPECT_EQ(conteudo("P-2.PNG"), "novo");
+}
+
+TEST_F(Arquivos, SinalDuranteAGravacaoApagaOTemporario) {
+    // A process that nobody else has taken the ending signals from (a batch tool): the
+    // signal still ends it, and only the old file is left. An ignored signal stays so.
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        criar("KORVENTA.CNF", "velho");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PlataformaMemoria q;
+            Arquivo a = semArquivo;
+            if (q.abrirArquivo("KORVENTA.CNF", ModoArquivo::gravacao, a) != 0) ::_exit(10);
+            if (q.escreverArquivo(a, "meio", 4) != 0) ::_exit(11);
+            ::raise(sinal);
+            ::_exit(12);
+        }
+        int st = 0;
+        ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(st)) << sinal << " status " << st;
+        EXPECT_EQ(WTERMSIG(st), sinal);
+        EXPECT_EQ(entradas(), std::vector<std::string>{"KORVENTA.CNF"}) << sinal;
+        EXPECT_EQ(conteudo("KORVENTA.CNF"), "velho");
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGHUP, SIG_IGN);
+        PlataformaMemoria q;
+        Arquivo a = semArquivo;
+        if (q.abrirArquivo("KORVENTA.CNF", ModoArquivo::gravacao, a) != 0) ::_exit(10);
+        ::raise(SIGHUP);
+        ::_exit(q.fecharArquivo(a) == 0 ? 0 : 11);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_EQ(conteudo("KORVENTA.CNF"), "");
 }
 
 TEST_F(Arquivos, LeiturasCurtasPosicaoETamanho) {

@@ -2,7 +2,8 @@
 // pseudo-terminal: it paints a known screen, reports every key it reads on descriptor 3
 // and rings the bell after each change so that the test knows where the output of that
 // change ends. Keys: 'c' changes one cell, 'r' fills row 25, 'q' ends, 'e' ends with
-// run-time error 101. With the argument "linha25-vazia" row 25 starts blank, as the
+// run-time error 101, 'g' starts a save of SALVO.TXT in the current directory and leaves it
+// open. With the argument "linha25-vazia" row 25 starts blank, as the
 // system's screens leave it.
 #include "plataforma/terminal/terminal.hpp"
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
         if (codigo == 'e') t->terminar(101, true);
         if (codigo == 'c') t->escreverCelula(40, 12, {'X', 0x2F});
         if (codigo == 'r') pintarLinha25(*t);
+        if (codigo == 'g') {
+            Arquivo a = semArquivo;
+            if (t->abrirArquivo("SALVO.TXT", ModoArquivo::gravacao, a) == 0) {
+                t->escreverArquivo(a, "meio", 4);
+            }
+        }
         t->campainha();
     }
 }

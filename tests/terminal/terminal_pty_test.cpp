@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -17,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
+#include <vector>
 
 namespace {
 
@@ -250,6 +253,40 @@ TEST(TerminalPty, SinaisRestauramOTerminal) {
         EXPECT_EQ(WTERMSIG(st), sinal);
         t.verificarRestaurado();
     }
+}
+
+TEST(TerminalPty, SinalDuranteUmaGravacaoApagaOTemporario) {
+    char modelo[] = "/tmp/korventa-pty.XXXXXX";
+    const std::string pasta = ::mkdtemp(modelo);
+    const std::string salvo = pasta + "/SALVO.TXT";
+    for (int sinal : {SIGTERM, SIGHUP}) {
+        { std::ofstream(salvo) << "velho"; }
+        const std::string antes = std::filesystem::current_path();
+        std::filesystem::current_path(pasta);
+        Pty t;
+        const bool iniciado = t.iniciar(80, 25);
+        std::filesystem::current_path(antes);
+        ASSERT_TRUE(iniciado);
+        t.ateSino();
+        t.digitar("g");
+        EXPECT_EQ(t.tecla(), "103");
+        t.ateSino();
+        std::vector<std::string> durante;
+        for (const auto& e : std::filesystem::directory_iterator(pasta))
+            durante.push_back(e.path().filename());
+        EXPECT_EQ(durante.size(), 2u) << "the save's temporary beside the old file";
+        ::kill(t.pid, sinal);
+        const int st = t.status();
+        ASSERT_TRUE(WIFSIGNALED(st)) << sinal << " status " << st;
+        t.verificarRestaurado();
+        std::vector<std::string> depois;
+        for (const auto& e : std::filesystem::directory_iterator(pasta))
+            depois.push_back(e.path().filename());
+        EXPECT_EQ(depois, std::vector<std::string>{"SALVO.TXT"}) << sinal;
+        std::ifstream f(salvo);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "velho");
+    }
+    std::filesystem::remove_all(pasta);
 }
 
 TEST(TerminalPty, SuspensaoQueNaoParaRetomaOTerminal) {

@@ -25,8 +25,8 @@ std::string planilhaBalanceamento(const Balanceamento& b) {
     const IndicadoresLinha ind = calcularIndicadores(linha, res);
 
     // The name comes from the file system, in UTF-8 already.
-    std::string s = "#;linha;" + celulaCsv(b.nomeLinha) + ";volumeProducao;" +
-                    std::to_string(par.volumeProducao) + ";tempoDisponivel;" +
+    std::string s = std::string(marcaUtf8) + "#;linha;" + celulaCsv(b.nomeLinha) +
+                    ";volumeProducao;" + std::to_string(par.volumeProducao) + ";tempoDisponivel;" +
                     std::to_string(par.tempoDisponivel) + ";tentativas;" +
                     std::to_string(par.tentativas) + ";tempoCiclo;" + decimal(ex.tempoCiclo, 3) +
                     ";numeroPostos;" + std::to_string(ex.numeroPostos) + ";tempoGargalo;" +

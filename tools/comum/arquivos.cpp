@@ -56,6 +56,61 @@ bool gravarArquivo(plataforma::Plataforma& p, const std::string& nome, const std
     return gravarArquivo(p, nome, std::span<const std::uint8_t>(b, texto.size()), erros);
 }
 
+GravacaoConjunta::~GravacaoConjunta() {
+    for (const Pendente& f : pendentes_) p_.descartarArquivo(f.arquivo);
+}
+
+bool GravacaoConjunta::acrescentar(const std::string& nome, std::span<const std::uint8_t> bytes,
+                                   std::ostream& erros) {
+    plataforma::Arquivo a = plataforma::semArquivo;
+    int erro = p_.abrirArquivo(nome, plataforma::ModoArquivo::gravacao, a);
+    if (erro == 0) {
+        erro = p_.escreverArquivo(a, bytes.data(), bytes.size());
+        if (erro == 0) erro = p_.concluirArquivo(a);
+        if (erro != 0) p_.descartarArquivo(a);
+    }
+    if (erro != 0) {
+        erros << nome << ": nao foi possivel gravar: " << descreverErroArquivo(erro) << "\n";
+        return false;
+    }
+    pendentes_.push_back({nome, a});
+    return true;
+}
+
+bool GravacaoConjunta::acrescentar(const std::string& nome, const std::string& texto,
+                                   std::ostream& erros) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(texto.data());
+    return acrescentar(nome, std::span<const std::uint8_t>(b, texto.size()), erros);
+}
+
+bool GravacaoConjunta::colocar(std::ostream& erros) {
+    std::vector<Pendente> pendentes = std::move(pendentes_);
+    pendentes_.clear();
+    colocados_ = 0;
+    for (std::size_t i = 0; i < pendentes.size(); ++i) {
+        const int erro = p_.fecharArquivo(pendentes[i].arquivo);
+        if (erro == 0) {
+            ++colocados_;
+            continue;
+        }
+        erros << pendentes[i].nome << ": nao foi possivel gravar: " << descreverErroArquivo(erro)
+              << "\n";
+        if (i > 0) {
+            erros << "gravados: " << pendentes[0].nome;
+            if (i > 1) erros << " a " << pendentes[i - 1].nome;
+            erros << "\n";
+        }
+        erros << "nao gravados: " << pendentes[i].nome;
+        if (i + 1 < pendentes.size()) erros << " a " << pendentes.back().nome;
+        erros << "\n";
+        for (std::size_t k = i + 1; k < pendentes.size(); ++k) {
+            p_.descartarArquivo(pendentes[k].arquivo);
+        }
+        return false;
+    }
+    return true;
+}
+
 bool lerLinha(plataforma::Plataforma& p, const std::string& nome, LinhaMontagem& linha,
               std::ostream& erros) {
     plataforma::LeituraArquivo l;

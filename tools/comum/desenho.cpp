@@ -79,7 +79,7 @@ Cor corPaleta(int indice) {
 }
 
 double escalaPng(double largura, double altura) {
-    constexpr double maximoPixels = 40e6;
+    constexpr double maximoPixels = 8e6;
     constexpr double maximoLado = 16000;
     double e = 2;
     e = std::min(e, std::sqrt(maximoPixels / std::max(1.0, largura * altura)));

@@ -32,7 +32,8 @@ Cor corPaleta(int indice);
 inline constexpr int coresPaleta = 12;
 
 // Pixels per point of a PNG page of this size: 2 (144 dpi) while the picture stays within
-// some 40 million pixels and 16,000 pixels a side, less beyond.
+// some 8 million pixels (a second of compression at most) and 16,000 pixels a side,
+// less beyond.
 double escalaPng(double largura, double altura);
 
 // A page of the given size in points. Nothing of it reaches a file until terminar().

@@ -7,7 +7,8 @@
 // at 360 dots per inch. What the printer would not take (an unknown or truncated command,
 // a byte it has no letter for, marks beyond the end of the line) is said on standard
 // error with its offset in the stream, and the rest is drawn. A file is written through a
-// temporary file renamed over it.
+// temporary file renamed over it; the PNG pages are put in place together, once every one
+// is written, so a failure leaves the old pages as they were.
 //
 // Exit codes: 0 drawn; 1 drawn, but the stream has faults (or nothing to draw); 2 wrong
 // arguments; 3 an output cannot be written; 4 the input cannot be read.
@@ -90,16 +91,23 @@ int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
         std::cout << saida << ": " << imp.paginas.size()
                   << (imp.paginas.size() == 1 ? " pagina\n" : " paginas\n");
     } else {
+        // The pages replace the old ones only once every one is drawn and written.
+        ferramentas::GravacaoConjunta paginas(sistemaArquivos);
+        std::vector<std::string> nomes;
         for (std::size_t p = 0; p < imp.paginas.size(); ++p) {
-            const std::string nome = nomePng(saida, p + 1, imp.paginas.size());
+            nomes.push_back(nomePng(saida, p + 1, imp.paginas.size()));
             if (!impressao::pngDaPagina(imp.paginas[p], arquivo, erro)) {
-                std::cerr << nome << ": " << erro << "\n";
+                std::cerr << nomes.back() << ": " << erro << "\n"
+                          << saida << ": nada foi gravado\n";
                 return codigoNaoGravada;
             }
-            if (!ferramentas::gravarArquivo(sistemaArquivos, nome, arquivo, std::cerr))
+            if (!paginas.acrescentar(nomes.back(), arquivo, std::cerr)) {
+                std::cerr << saida << ": nada foi gravado\n";
                 return codigoNaoGravada;
-            std::cout << nome << "\n";
+            }
         }
+        if (!paginas.colocar(std::cerr)) return codigoNaoGravada;
+        for (const std::string& nome : nomes) std::cout << nome << "\n";
     }
     return comFalhas ? codigoComFalhas : 0;
 }

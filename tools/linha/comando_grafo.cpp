@@ -25,9 +25,11 @@ std::string lerArgumentosGrafo(const std::vector<std::string>& a, ArgumentosGraf
                                                                           : nullptr;
         if (destino == nullptr) return "opcao desconhecida " + opcao;
         if (destino->has_value()) return "opcao repetida " + opcao;
+        // The balancing takes neither a volume nor trials of 0, and a time of 0 gives no
+        // cycle at all: each is refused here, naming the option.
         std::uint16_t v = 0;
-        if (!balancear::lerNumero16(valor, v)) {
-            return opcao + " quer um inteiro de 0 a 65535: \"" + valor + "\"";
+        if (!balancear::lerNumero16(valor, v) || v == 0) {
+            return opcao + " quer um inteiro de 1 a 65535: \"" + valor + "\"";
         }
         *destino = v;
     }

@@ -19,7 +19,9 @@ namespace korventa::grafo {
 
 inline constexpr const char* usoGrafo =
     "     korventa-linha grafo LINHA.LIN SAIDA.svg|png|pdf [--volume V [--tempo T] "
-    "[--tentativas N]]\n";
+    "[--tentativas N]]\n"
+    "         V, T (minutos) e N de 1 a 65535; sem --tempo ou --tentativas, os do "
+    "KORVENTA.CNF\n";
 
 struct ArgumentosGrafo {
     std::string linha;

@@ -52,19 +52,28 @@ std::string utf8DeCp437(std::string_view bytes) {
     return r;
 }
 
-// A cell as CSV: quoted when it holds the separator, a quote or a line end, or begins or
-// ends with a blank (so that no tool trims it away).
 std::string celulaCsv(std::string_view texto) {
-    const bool aspas = texto.find_first_of(";\"\r\n") != std::string_view::npos ||
-                       (!texto.empty() && (texto.front() == ' ' || texto.back() == ' '));
-    if (!aspas) return std::string(texto);
+    std::string t;
+    if (!texto.empty() && std::string_view("=+-@'").find(texto.front()) != std::string_view::npos) {
+        t += '\'';
+    }
+    t += texto;
+    // Quoted so that no tool trims a blank away or splits the cell.
+    const bool aspas = t.find_first_of(";\"\r\n") != std::string::npos ||
+                       (!t.empty() && (t.front() == ' ' || t.back() == ' '));
+    if (!aspas) return t;
     std::string r = "\"";
-    for (char c : texto) {
+    for (char c : t) {
         if (c == '"') r += '"';
         r += c;
     }
     r += '"';
     return r;
+}
+
+std::string_view textoDaCelula(std::string_view celula) {
+    if (celula.starts_with('\'')) celula.remove_prefix(1);
+    return celula;
 }
 
 namespace {
@@ -346,8 +355,8 @@ std::string textoTempoCsv(Real48 tempo) {
 
 std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& ops,
                              int numOperacoes) {
-    std::string r = "#;data;" + doisDigitos(cab.dia) + "/" + doisDigitos(cab.mes) + "/" +
-                    doisDigitos(cab.ano) + ";usuario;" +
+    std::string r = std::string(marcaUtf8) + "#;data;" + doisDigitos(cab.dia) + "/" +
+                    doisDigitos(cab.mes) + "/" + doisDigitos(cab.ano) + ";usuario;" +
                     celulaCsv(utf8DeCp437(cab.usuario.vista())) + "\n";
     for (int k = 0; k < numColunas; ++k) {
         if (k > 0) r += ';';
@@ -373,7 +382,7 @@ std::string exportarLinhaCsv(const CabecalhoLinha& cab, const TabelaOperacoes& o
 ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& destino) {
     ResultadoImportacao resultado;
     Importacao imp;
-    if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3); // a spreadsheet's BOM
+    if (texto.starts_with(marcaUtf8)) texto.remove_prefix(marcaUtf8.size());
     Leitor leitor;
     leitor.t = texto;
     CabecalhoLinha cab;
@@ -418,7 +427,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
                     ++k;
                 } else if (iguaisSemCaixa(chave, "usuario")) {
                     std::string bytes;
-                    const std::string m = textoCp437(valor, 25, bytes);
+                    const std::string m = textoCp437(textoDaCelula(valor), 25, bytes);
                     if (!m.empty()) imp.falhar(reg.linha, col, "usuario", m);
                     cab.usuario = TextoCurto<25>(bytes);
                     ++k;
@@ -474,7 +483,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
                                  " (as operacoes vem em ordem, de 1 em diante)");
         }
         std::string bytes;
-        if (std::string m = textoCp437(valor(colDescricao), 35, bytes); !m.empty()) {
+        if (std::string m = textoCp437(textoDaCelula(valor(colDescricao)), 35, bytes); !m.empty()) {
             falha(colDescricao, m);
         }
         op.descricao = TextoCurto<35>(bytes);
@@ -482,7 +491,7 @@ ResultadoImportacao importarLinhaCsv(std::string_view texto, LinhaMontagem& dest
             falha(colCargo, "nao e um numero inteiro de 0 a 65535");
         }
         op.codigoCargo = static_cast<std::uint16_t>(v);
-        if (std::string m = textoCp437(valor(colClasse), 2, bytes); !m.empty()) {
+        if (std::string m = textoCp437(textoDaCelula(valor(colClasse)), 2, bytes); !m.empty()) {
             falha(colClasse, m);
         }
         op.classe = TextoCurto<2>(bytes);

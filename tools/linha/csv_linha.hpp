@@ -7,7 +7,9 @@
 //   2;PARAFUSAR TAMPA TRASEIRA;101;P;1;2;1002;0,380;1
 //
 // One row per operation, numbered from 1 in order; the predecessors as "3,5,12". The
-// first comment row carries the header's date and user. Reading accepts a decimal point
+// first comment row carries the header's date and user. The file begins with the UTF-8
+// byte-order mark, and a text that a spreadsheet would take for a formula is marked as a
+// text (celulaCsv). Reading accepts a decimal point
 // or comma, columns in any order (other columns are ignored) and blank rows, and refuses
 // with the row and column whatever the line format cannot hold, and a missing date; a
 // date the line editor would refuse is taken with a warning, as exportar writes it. Texts are taken
@@ -30,9 +32,19 @@ std::string exportarLinhaCsv(const CabecalhoLinha& cabecalho, const TabelaOperac
 // writes it.
 std::string utf8DeCp437(std::string_view bytes);
 
-// A cell of UTF-8 text as the CSV writes it: quoted when it holds the separator, a quote or
-// a line end, or begins or ends with a blank.
+// The UTF-8 byte-order mark both CSV writers put first, so that a spreadsheet opened by
+// a double click takes the accents as UTF-8; reading accepts a file with or without it.
+inline constexpr std::string_view marcaUtf8 = "\xEF\xBB\xBF";
+
+// A cell of UTF-8 text as the CSV writes it. A text beginning with '=', '+', '-' or '@' would
+// be run as a formula by a spreadsheet: it gets a leading apostrophe, the spreadsheets' mark
+// of a text, as does one beginning with an apostrophe, so that reading takes exactly one
+// away. Then it is quoted when it holds the separator, a quote or a line end, or begins or
+// ends with a blank. Numbers are written as they are, never through here.
 std::string celulaCsv(std::string_view texto);
+
+// A text cell as read back: without the one leading apostrophe celulaCsv may have added.
+std::string_view textoDaCelula(std::string_view celula);
 
 // The time as the CSV writes it: three decimals, more only where they are needed to give
 // the same Real48 back, with a decimal comma.

@@ -75,6 +75,85 @@ std::string textoClasse(const std::string& classe) {
     return classe.empty() ? "(sem classe)" : classe;
 }
 
+// What Graphviz's layout is allowed to spend. Its crossing minimisation and its network
+// simplex passes grow far faster than the graph: a dense line of 225 operations with 15
+// predecessors each took minutes. The work follows the graph Graphviz actually lays out,
+// in which an arrow spanning k columns becomes k pieces, so the bound is taken from the
+// sum of those spans (the columns being the operations' longest chains of predecessors).
+// Up to `completo` the whole layout runs; beyond it the passes are cut to their first
+// feasible answer and a few crossing rounds; beyond `retas` Graphviz is given only the
+// arrows between neighbouring columns, which fix the columns, drawn straight, so that the
+// long ones cost it nothing: they are drawn here as arches over the nodes.
+struct LimitesLeiaute {
+    int completo = 4000; // spans: a line of 45 operations with 15 predecessors is about 5000
+    int retas = 8000;    // spans: a line of 60 operations with 15 predecessors is about 8000
+    const char* mclimit = "0.1"; // crossing rounds, as a fraction of Graphviz's own 24
+    const char* nslimit = "0";   // network simplex rounds beyond the first feasible tree
+    const char* mclimitRetas = "0.01";
+};
+constexpr LimitesLeiaute limitesLeiaute{};
+
+// The column of each operation, by its longest chain of predecessors; -1 for one on a
+// cycle or after one.
+std::vector<int> colunasDasOperacoes(int n, const std::set<std::pair<int, int>>& pares) {
+    std::vector<int> entradas(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<std::vector<int>> saidas(static_cast<std::size_t>(n) + 1);
+    for (const auto& [de, para] : pares) {
+        ++entradas[static_cast<std::size_t>(para)];
+        saidas[static_cast<std::size_t>(de)].push_back(para);
+    }
+    std::vector<int> coluna(static_cast<std::size_t>(n) + 1, -1);
+    std::vector<int> prontas;
+    for (int i = 1; i <= n; ++i) {
+        if (entradas[static_cast<std::size_t>(i)] == 0) {
+            prontas.push_back(i);
+            coluna[static_cast<std::size_t>(i)] = 0;
+        }
+    }
+    while (!prontas.empty()) {
+        const int i = prontas.back();
+        prontas.pop_back();
+        for (int j : saidas[static_cast<std::size_t>(i)]) {
+            int& c = coluna[static_cast<std::size_t>(j)];
+            c = std::max(c, coluna[static_cast<std::size_t>(i)] + 1);
+            if (--entradas[static_cast<std::size_t>(j)] == 0) prontas.push_back(j);
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (entradas[static_cast<std::size_t>(i)] > 0) coluna[static_cast<std::size_t>(i)] = -1;
+    }
+    return coluna;
+}
+
+// The columns an arrow spans; 1 for one that touches a cycle.
+int vaoDaSeta(const std::vector<int>& coluna, std::pair<int, int> par) {
+    const int de = coluna[static_cast<std::size_t>(par.first)];
+    const int para = coluna[static_cast<std::size_t>(par.second)];
+    return de < 0 || para < 0 ? 1 : std::max(1, para - de);
+}
+
+// How high above the nodes a long arrow arches, for nodes `dx` points apart: the longer,
+// the higher, so that arrows of different lengths part; in points.
+double alturaArco(double dx) {
+    return 20 + 0.3 * std::abs(dx);
+}
+
+// A long arrow drawn here: an arch from the top of one node to the top of the other, over
+// the nodes between them, ending in an arrowhead that points down onto its node.
+ArestaGrafo setaArco(const NoGrafo& de, const NoGrafo& para) {
+    constexpr double comprimentoPonta = 10; // points, as Graphviz's arrowhead
+    ArestaGrafo a;
+    a.de = de.operacao;
+    a.para = para.operacao;
+    const double h = alturaArco(para.centro.x - de.centro.x);
+    const Ponto inicio{de.centro.x, de.centro.y - de.altura / 2};
+    const Ponto ponta{para.centro.x, para.centro.y - para.altura / 2};
+    const Ponto fim{ponta.x, ponta.y - comprimentoPonta};
+    a.curva = {inicio, {inicio.x, inicio.y - h}, {fim.x, fim.y - h}, fim};
+    a.ponta = ponta;
+    return a;
+}
+
 double alturaNo(const OpcoesGrafo& o) {
     return o.postos ? 0.8 : 0.62; // inches: two lines of text, three with the station
 }
@@ -129,10 +208,28 @@ bool disporGrafo(const LinhaMontagem& linha, const OpcoesGrafo& opcoes, Geometri
                 ++g.precedenciasFora;
                 continue;
             }
-            if (!pares.insert({p, i}).second) continue;
-            agedge(l.g, nos[static_cast<std::size_t>(p)], nos[static_cast<std::size_t>(i)], nullptr,
-                   1);
+            pares.insert({p, i});
         }
+    }
+    const std::vector<int> coluna = colunasDasOperacoes(n, pares);
+    long vaos = 0;
+    for (const auto& par : pares) vaos += vaoDaSeta(coluna, par);
+    const bool retas = vaos > limitesLeiaute.retas;
+    if (vaos > limitesLeiaute.completo) {
+        agsafeset(l.g, Texto("mclimit"),
+                  Texto(retas ? limitesLeiaute.mclimitRetas : limitesLeiaute.mclimit), Texto(""));
+        agsafeset(l.g, Texto("nslimit"), Texto(limitesLeiaute.nslimit), Texto(""));
+        agsafeset(l.g, Texto("nslimit1"), Texto(limitesLeiaute.nslimit), Texto(""));
+        if (retas) agsafeset(l.g, Texto("splines"), Texto("line"), Texto(""));
+    }
+    // The arrows Graphviz does not see, by the operation they leave.
+    std::vector<std::vector<int>> longas(static_cast<std::size_t>(n) + 1);
+    for (const auto& [p, i] : pares) {
+        if (retas && vaoDaSeta(coluna, {p, i}) > 1) {
+            longas[static_cast<std::size_t>(p)].push_back(i);
+            continue;
+        }
+        agedge(l.g, nos[static_cast<std::size_t>(p)], nos[static_cast<std::size_t>(i)], nullptr, 1);
     }
     if (gvLayout(l.gvc, l.g, "dot") != 0) {
         erro = "o Graphviz nao dispos o grafo (falta o leiaute dot?)";
@@ -143,11 +240,23 @@ bool disporGrafo(const LinhaMontagem& linha, const OpcoesGrafo& opcoes, Geometri
     // Graphviz measures in points from the bottom left; the page from the top left, with
     // the title above and the legend below.
     const boxf bb = GD_bb(l.g);
+    // Room above the layout for the highest arch.
+    double acima = 0;
+    for (int i = 1; i <= n; ++i) {
+        const Agnode_t* de = nos[static_cast<std::size_t>(i)];
+        for (int j : longas[static_cast<std::size_t>(i)]) {
+            const Agnode_t* para = nos[static_cast<std::size_t>(j)];
+            const double dx = ND_coord(para).x - ND_coord(de).x;
+            const double topo = std::max(ND_coord(de).y + ND_height(de) * 36,
+                                         ND_coord(para).y + ND_height(para) * 36 + 10);
+            acima = std::max(acima, topo + 0.75 * alturaArco(dx) - bb.UR.y);
+        }
+    }
     const double largura = bb.UR.x - bb.LL.x;
     g.largura = std::max(menorLargura, largura + 2 * margem);
-    g.altura = alturaTitulo + (bb.UR.y - bb.LL.y) + alturaLegenda + 2 * margem;
+    g.altura = alturaTitulo + acima + (bb.UR.y - bb.LL.y) + alturaLegenda + 2 * margem;
     const double x0 = (g.largura - largura) / 2 - bb.LL.x;
-    const double y0 = alturaTitulo + margem + bb.UR.y;
+    const double y0 = alturaTitulo + margem + acima + bb.UR.y;
     const auto pagina = [&](pointf p) { return Ponto{x0 + p.x, y0 - p.y}; };
 
     g.nos.resize(static_cast<std::size_t>(n));
@@ -186,6 +295,13 @@ bool disporGrafo(const LinhaMontagem& linha, const OpcoesGrafo& opcoes, Geometri
                 if (b.eflag) a.ponta = pagina(b.ep);
             }
             g.arestas.push_back(std::move(a));
+        }
+    }
+    // Every node is placed: the long arrows over them.
+    for (int i = 1; i <= n; ++i) {
+        for (int j : longas[static_cast<std::size_t>(i)]) {
+            g.arestas.push_back(setaArco(g.nos[static_cast<std::size_t>(i - 1)],
+                                         g.nos[static_cast<std::size_t>(j - 1)]));
         }
     }
     return true;

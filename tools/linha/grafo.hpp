@@ -2,7 +2,9 @@
 // per operation with its number and time, coloured by zone (or, given a balancing, by the
 // station it falls in, whose number it then shows), its shape telling its class; an arrow
 // from each predecessor to the operation that waits for it. Graphviz places the nodes and
-// routes the arrows; cairo draws them, like the tools' other pictures.
+// routes the arrows; cairo draws them, like the tools' other pictures. On a dense line
+// Graphviz is held to bounded work (LimitesLeiaute in grafo.cpp), so that every line the
+// format holds is laid out in seconds.
 #pragma once
 
 #include "comum/desenho.hpp"

@@ -7,6 +7,7 @@
 // Exit codes: 0 done, 1 an error in the sources or the library, 2 a usage error.
 #include "biblioteca.hpp"
 #include "comum/ajuda.hpp"
+#include "comum/arquivos.hpp"
 #include "fonte.hpp"
 #include "mostrar.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,10 +243,27 @@ int decompilar(const Argumentos& a) {
         }
     }
     if (conflito) return relatar(diag);
+    // The sources replace the old ones together, once every one is written: a full disk
+    // leaves the directory as it was.
+    korventa::plataforma::PlataformaMemoria plataforma;
+    korventa::ferramentas::GravacaoConjunta conjunto(plataforma);
+    std::ostringstream motivo; // the tools' own words; lkd says it in its own
+    std::vector<std::string> caminhos;
     for (const Fonte& f : fontes) {
         if (f.preenchimento) continue;
-        const fs::path p = dir / nomeArquivo(f);
-        if (!gravarArquivo(p, escreverFonte(f))) diag.erro(p.string(), 0, "cannot be written");
+        caminhos.push_back((dir / nomeArquivo(f)).string());
+        if (!conjunto.acrescentar(caminhos.back(), escreverFonte(f), motivo)) {
+            diag.erro(caminhos.back(), 0, "cannot be written; no source was written");
+            return relatar(diag);
+        }
+    }
+    if (!conjunto.colocar(motivo)) {
+        const std::size_t k = conjunto.colocados();
+        std::string quais = "cannot be written; ";
+        quais += k == 0 ? std::string("no source was written")
+                        : "written: " + caminhos.front() + (k > 1 ? " to " + caminhos[k - 1] : "");
+        if (k + 1 < caminhos.size()) quais += "; not written: the rest, to " + caminhos.back();
+        diag.erro(caminhos[k], 0, quais);
     }
     return relatar(diag);
 }

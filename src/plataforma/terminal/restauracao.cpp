@@ -1,5 +1,7 @@
 #include "plataforma/terminal/restauracao.hpp"
 
+#include "plataforma/temporarios.hpp"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -75,6 +77,7 @@ void substituir(int sinal, Rotina rotina, bool respeitarIgnorado) {
 
 void aoTerminar(int sinal, siginfo_t*, void*) {
     const int erroSalvo = errno;
+    temporarios::apagar();
     devolver();
     ::signal(sinal, SIG_DFL);
     ::raise(sinal); // delivered when the handler returns: the process ends by the signal
@@ -82,6 +85,7 @@ void aoTerminar(int sinal, siginfo_t*, void*) {
 }
 
 void aoFalhar(int sinal, siginfo_t* info, void*) {
+    temporarios::apagar();
     devolver();
     ::sigaction(sinal, &estado.anteriores[sinal], nullptr);
     // A fault of an instruction happens again on return, now to the handler that was there
@@ -131,6 +135,7 @@ void aoRedimensionar(int, siginfo_t*, void*) {
 }
 
 void aoSair() {
+    temporarios::apagar();
     devolver();
 }
 

@@ -7,7 +7,8 @@
 // would have), and a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT: put back, then the
 // handler that was there before, a sanitizer's say, gets the signal). SIGTSTP puts it back
 // before the process stops and SIGCONT takes it again; SIGWINCH and SIGCONT are reported on
-// a pipe so that the waits wake up and repaint.
+// a pipe so that the waits wake up and repaint. Every way out that ends the process also
+// removes the temporary files of saves still in progress (temporarios.hpp).
 #pragma once
 
 #include <string_view>
