@@ -676,7 +676,10 @@ TEST_F(Ferramentas, nomeDaLinhaEmUtf8EmTodasAsSaidas) {
         const Saida s = balancear(arquivo + " --volume 10 --tempo 100 --csv p.csv --grafico g.svg");
         ASSERT_EQ(s.codigo, 0) << s.erro;
         EXPECT_EQ(lerJson(s.saida).membro("linha")->texto, c.nome);
-        EXPECT_EQ(lerArquivo(dir_ / "p.csv").rfind(std::string("#;linha;") + c.nome + ";", 0), 0u);
+        // After the byte-order mark.
+        EXPECT_EQ(
+            lerArquivo(dir_ / "p.csv").rfind(std::string("\xEF\xBB\xBF#;linha;") + c.nome + ";", 0),
+            0u);
         EXPECT_THAT(lerArquivo(dir_ / "g.svg"), testing::Not(HasSubstr("\xFF")));
         const Saida v = balancear(arquivo + " --volumes 10:11 --tempo 100");
         ASSERT_EQ(v.codigo, 0) << v.erro;

@@ -55,7 +55,7 @@ grep -q 'linha 1, coluna data (C): dia 99 fora de 1 a 31' "$dir/erro.txt" ||
     falha "the date refusal does not name the place: $(cat "$dir/erro.txt")"
 cmp -s "$dir/FOGAO4B.LIN" "$dir/ANTIGA.LIN" || falha "a refused date changed the file"
 # A value beyond a byte is refused always.
-sed '1s|^#;data;[^;]*;|#;data;15/300/95;|' "$dir/saida.csv" >"$dir/data300.csv"
+sed '1s|#;data;[^;]*;|#;data;15/300/95;|' "$dir/saida.csv" >"$dir/data300.csv"
 if "$ferramenta" importar "$dir/data300.csv" "$dir/ANTIGA.LIN" 2>"$dir/erro.txt"; then
     falha "a month of 300 was accepted"
 fi
@@ -74,7 +74,7 @@ aviso='DATA.LIN: aviso: data do cabecalho: dia 32 fora de 1 a 31'
 grep -qx "$dir/$aviso" "$dir/erro.txt" || falha "verificar gave no warning: $(cat "$dir/erro.txt")"
 "$ferramenta" exportar "$dir/DATA.LIN" "$dir/data32.csv" 2>"$dir/erro.txt" || falha "exportar 32/13"
 grep -qx "$dir/$aviso" "$dir/erro.txt" || falha "exportar gave no warning: $(cat "$dir/erro.txt")"
-head -1 "$dir/data32.csv" | grep -q '^#;data;32/13/95;' || falha "exportar wrote $(head -1 "$dir/data32.csv")"
+head -1 "$dir/data32.csv" | grep -q '#;data;32/13/95;' || falha "exportar wrote $(head -1 "$dir/data32.csv")"
 "$ferramenta" importar "$dir/data32.csv" "$dir/DATA2.LIN" 2>"$dir/erro.txt" ||
     falha "importar refused what exportar wrote: $(cat "$dir/erro.txt")"
 grep -qx "$dir/data32.csv: aviso: linha 1, coluna data (C): dia 32 fora de 1 a 31" "$dir/erro.txt" ||
