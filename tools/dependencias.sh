@@ -8,6 +8,7 @@ pacotes_korventa=(
     libcadical-dev                                  # the exact search's satisfiability solver
     libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
+    libcups2-dev                                    # the preview's printing through the print service
 )
 
 instalar_dependencias() {
