@@ -9,6 +9,7 @@ pacotes_korventa=(
     libcairo2-dev libgraphviz-dev fonts-dejavu-core # the tools' pictures, graph and print preview
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
     libcups2-dev                                    # the preview's printing through the print service
+    cups-daemon                                     # the print service the printing tests start
 )
 
 instalar_dependencias() {

@@ -24,7 +24,9 @@ constexpr std::size_t maximoEntrada = 32 * 1024 * 1024;
 constexpr int alturaCabecalho = 7 * 8;
 
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-impressao: " << detalhe << "\n" << usoDestinos;
+    std::cerr << "korventa-impressao: " << detalhe << "\n"
+              << "uso: korventa-impressao --help (todas as formas)\n"
+              << usoDestinos;
     return codigoUso;
 }
 
@@ -92,8 +94,8 @@ int imprimirTrabalho(const std::string& nome, const std::string& bytes, const st
         return codigoNaoImpresso;
     }
     std::cout << nome << ": \"" << titulo << "\", " << imp.paginas.size()
-              << (imp.paginas.size() == 1 ? " pagina " : " paginas ") << descreverEnvio(envio, fila)
-              << std::endl;
+              << (imp.paginas.size() == 1 ? " pagina: " : " paginas: ")
+              << descreverEnvio(envio, fila) << std::endl;
     return comFalhas ? codigoComFalhas : 0;
 }
 
@@ -216,8 +218,9 @@ std::string tituloDoRelatorio(const Impressao& imp) {
         }
         std::int32_t fim = -1;
         for (const auto& [x, c] : linha) {
-            if (fim >= 0)
-                titulo.append(static_cast<std::size_t>(std::max(0, (x - fim) / c->largura)), ' ');
+            const int brancos = fim < 0 ? 0 : std::max(0, (x - fim) / c->largura);
+            if (brancos > 2) break; // the words after a wide gap are another field
+            titulo.append(static_cast<std::size_t>(brancos), ' ');
             plataforma::acrescentarUtf8(titulo, c->letra);
             fim = x + c->largura;
         }

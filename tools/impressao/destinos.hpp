@@ -39,8 +39,9 @@ inline constexpr const char* usoDestinos =
     "     --seguir FIFO    le os trabalhos do programa no FIFO (o LPT1) e imprime cada um\n"
     "                      depois do ultimo salto de pagina (pausa de MS, 3000)\n";
 
-// The report's title: the first line of text on the first sheet below the letterhead
-// (the logo's 7 bands of 8/72 inch), in UTF-8; "korventa" when there is none.
+// The report's title: the first words of the first line of text on the first sheet below
+// the letterhead (the logo's 7 bands of 8/72 inch), up to a gap wider than two blanks (the
+// page number's field, say), in UTF-8; "korventa" when there are none.
 std::string tituloDoRelatorio(const Impressao& impressao);
 
 } // namespace korventa::impressao

@@ -75,7 +75,7 @@ std::string descreverEnvio(const EnvioFila& e, const std::string& filaPedida) {
     const std::string porque = e.detalhe.empty() ? "" : " (" + e.detalhe + ")";
     switch (e.resultado) {
     case ResultadoFila::impresso:
-        return "enviado a fila " + e.fila + ", trabalho " + e.fila + "-" +
+        return "impresso na fila " + e.fila + ", trabalho " + e.fila + "-" +
                std::to_string(e.trabalho);
     case ResultadoFila::semServico:
         return "o servico de impressao (CUPS) nao responde; sem ele nada se imprime" + porque;
