@@ -10,6 +10,7 @@ pacotes_korventa=(
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
     libcups2-dev                                    # the preview's printing through the print service
     cups-daemon                                     # the print service the printing tests start
+    zlib1g-dev                                      # the ESC/P test reads an independent renderer's PDFs
 )
 
 instalar_dependencias() {
