@@ -223,7 +223,7 @@ TEST_P(RenderizadorEscp, MesmasFolhasPontosELetras) {
         ASSERT_TRUE(previa.lida());
         // Where the preview has a mark, both pictures have ink; around every mark, a
         // little wider than its dots or its cell (a 9-pin letter reaches a pin row above
-        // and two below the cell), the only place the renderer may have any.
+        // and a descender three below the cell), the only place the renderer may have any.
         std::vector<bool> permitido(static_cast<std::size_t>(f.largura) * f.altura);
         const auto permitir = [&](int x0, int y0, int x1, int y1) {
             for (int y = std::max(0, y0); y < std::min(f.altura, y1); ++y) {
@@ -257,7 +257,7 @@ TEST_P(RenderizadorEscp, MesmasFolhasPontosELetras) {
             const int y1 = y0 + pxLinha * alturaCelula;
             ++letras;
             if (f.escuroEm(x0, y0, x1, y1)) ++letrasAchadas;
-            permitir(x0 - 6, y0 - pxLinha, x1 + 6, y1 + 2 * pxLinha);
+            permitir(x0 - 6, y0 - pxLinha, x1 + 6, y1 + 3 * pxLinha);
         }
         std::size_t tinta = 0, tintaFora = 0;
         for (int y = 0; y < f.altura; ++y) {
