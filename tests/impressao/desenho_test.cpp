@@ -311,6 +311,7 @@ const Chamada chamadas[] = {
     {"following and an input", "LPT1 --seguir F --imprimir", 2, "nao ha outra entrada"},
     {"a pause out of range", "--seguir F --imprimir --pausa 0", 2, "a pausa e de 1 a 600000"},
     {"a pause without following", "LPT1 --imprimir --pausa 10", 2, "--pausa so com --seguir"},
+    {"a picture and printing", "LPT1 --png a --imprimir", 2, "--png nao vai com --escp"},
 };
 
 using teste::PrintTo;

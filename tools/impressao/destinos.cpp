@@ -160,6 +160,8 @@ std::optional<int> executarDestino(const std::vector<std::string>& a) {
             if (i + 1 < a.size() && !ehOpcao(a[i + 1]) && (!entrada.empty() || !fifo.empty())) {
                 fila = a[++i];
             }
+        } else if (a[i] == "--pdf" || a[i] == "--png") {
+            return uso(a[i] + " nao vai com --escp, --imprimir ou --seguir");
         } else if (ehOpcao(a[i])) {
             return uso("opcao desconhecida " + a[i]);
         } else if (entrada.empty()) {
