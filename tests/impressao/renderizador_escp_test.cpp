@@ -177,6 +177,7 @@ protected:
     void TearDown() override {
         std::error_code e;
         if (!dir_.empty()) fs::remove_all(dir_, e);
+        liberarFontes(); // what drawing the preview's pages kept, for the leak checker
     }
 
     // The renderer's sheets of an ESC/P stream, those with ink (it adds a blank one after
