@@ -2,7 +2,8 @@
 # korventa-impressao --imprimir against a print service of its own (cups_privado.sh): a
 # report of 51 job positions, accented names among them, printed on the default queue and
 # on a queue by name, as one PDF of its two sheets titled as the report; a queue that does
-# not exist; and, first and wherever cupsd is missing, a print service that does not answer.
+# not exist; and, first and wherever cupsd is missing, a print service that does not answer,
+# to the tool and to the follower, which keeps the job it could not print.
 set -u
 impressao=${1:?usage: imprimir_cups.sh KORVENTA-IMPRESSAO CARGOS-51.saida}
 cenario=${2:?usage: imprimir_cups.sh KORVENTA-IMPRESSAO CARGOS-51.saida}
@@ -25,6 +26,24 @@ CUPS_SERVER=$dir/ausente.sock "$impressao" "$dir/LPT1" --imprimir >"$dir/out" 2>
 codigo=$?
 [ $codigo = 5 ] || falhou "no service: exit code $codigo"
 grep -q 'o servico de impressao (CUPS) nao responde' "$dir/err" || falhou "no service: $(cat "$dir/err")"
+
+# The follower with no service: the job it cannot print is kept beside the FIFO.
+CUPS_SERVER=$dir/ausente.sock "$impressao" --seguir "$dir/FIFO" --imprimir --pausa 200 \
+    >"$dir/seguidor.out" 2>"$dir/seguidor.err" &
+seguidor=$!
+for ((i = 0; i < 50; i++)); do
+    [ -p "$dir/FIFO" ] && break
+    sleep 0.1
+done
+cat "$dir/LPT1" >"$dir/FIFO"
+for ((i = 0; i < 100; i++)); do
+    [ -s "$dir/FIFO.nao-impresso-1" ] && break
+    sleep 0.1
+done
+kill -TERM "$seguidor"
+wait "$seguidor" || falhou "the follower ended with $?"
+cmp -s "$dir/LPT1" "$dir/FIFO.nao-impresso-1" || falhou "the job not kept: $(cat "$dir/seguidor.err")"
+grep -q 'nao responde' "$dir/seguidor.err" || falhou "follower: $(cat "$dir/seguidor.err")"
 
 iniciarCups "$dir/cups"
 r=$?

@@ -113,10 +113,18 @@ int seguir(const std::string& fifo, const std::string& fila, int pausaMs) {
               << (fila.empty() ? std::string("fila padrao") : "fila " + fila)
               << " (Ctrl-C termina)\n";
     int numero = 0;
+    plataforma::PlataformaMemoria sistemaArquivos;
     const int r = seguirFifo(
         fifo, opcoes,
         [&](std::string bytes) {
-            imprimirTrabalho(fifo + " trabalho " + std::to_string(++numero), bytes, fila);
+            const std::string n = std::to_string(++numero);
+            const int c = imprimirTrabalho(fifo + " trabalho " + n, bytes, fila);
+            if (c != codigoNaoImpresso && c != codigoNaoGravada) return;
+            // Not printed: the job is kept, to be printed later with --imprimir.
+            const std::string guardado = fifo + ".nao-impresso-" + n;
+            if (ferramentas::gravarArquivo(sistemaArquivos, guardado, bytes, std::cerr)) {
+                std::cerr << fifo << " trabalho " << n << ": guardado em " << guardado << "\n";
+            }
         },
         std::cerr);
     liberarFontes();
