@@ -10,6 +10,9 @@ pacotes_korventa=(
     dpkg-dev                                        # the .deb: dpkg-shlibdeps
     libxlsxwriter-dev                               # korventa-balancear's workbook (--xlsx)
     strace                                          # tests: a save held in its flush
+    libcups2-dev                                    # the preview's printing through the print service
+    cups-daemon                                     # the print service the printing tests start
+    zlib1g-dev                                      # the ESC/P test reads an independent renderer's PDFs
 )
 
 instalar_dependencias() {

@@ -323,6 +323,20 @@ const Chamada chamadas[] = {
     {"an output that cannot be written", "LPT1 --png nao/existe", 3, "nao/existe-001.png"},
     {"a PDF that cannot be written", "LPT1 --pdf nao/existe.pdf", 3, "nao/existe.pdf"},
     {"nothing printed", "VAZIO --pdf a.pdf", 1, "VAZIO: nada impresso"},
+    {"for an ESC/P printer, to standard output", "LPT1 --escp -", 0, "\x1B@\x1Bt\x01"},
+    {"for an ESC/P printer, in code page 850", "LPT1 --escp - --tabela 850", 0, "\x1B(t\x03"},
+    {"--escp without its output", "LPT1 --escp", 2, "falta a saida depois de --escp"},
+    {"an unknown table", "LPT1 --escp a --tabela 852", 2, "a tabela e 437 ou 850"},
+    {"a table without --escp", "LPT1 --imprimir --tabela 850", 2, "--tabela so com --escp"},
+    {"--escp and --imprimir", "LPT1 --escp a --imprimir", 2, "so um de --escp e --imprimir"},
+    {"--escp of an input that is not there", "NADA --escp a", 4, "NADA: nao foi possivel ler"},
+    {"--escp that cannot be written", "LPT1 --escp nao/existe", 3, "nao/existe"},
+    {"--imprimir without an input", "--imprimir", 2, "falta o arquivo de entrada"},
+    {"following without printing", "--seguir F", 2, "--seguir pede --imprimir [FILA]"},
+    {"following and an input", "LPT1 --seguir F --imprimir", 2, "nao ha outra entrada"},
+    {"a pause out of range", "--seguir F --imprimir --pausa 0", 2, "a pausa e de 1 a 600000"},
+    {"a pause without following", "LPT1 --imprimir --pausa 10", 2, "--pausa so com --seguir"},
+    {"a picture and printing", "LPT1 --png a --imprimir", 2, "--png nao vai com --escp"},
 };
 
 using teste::PrintTo;

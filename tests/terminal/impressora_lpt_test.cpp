@@ -1,4 +1,4 @@
-// LPT1 as a regular file, a character device and a name that cannot be printed to.
+// LPT1 as a regular file, a character device, a FIFO and a name that cannot be printed to.
 #include "plataforma/terminal/impressora_lpt.hpp"
 
 #include "plataforma/plataforma.hpp"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -84,6 +85,35 @@ TEST_F(ImpressoraLptTeste, LigacaoParaDispositivoAusente) {
     EXPECT_EQ(p.escrever(bytesCrus), erro::acessoNegado);
     struct stat st {};
     EXPECT_NE(::stat(alvo.c_str(), &st), 0) << "no file is created in the device's place";
+}
+
+// A FIFO is ready while something reads it (the follower that passes the jobs on): not
+// before, not after its reader has gone, and again once a reader is back; a write with no
+// reader is an error, never the end of the program by SIGPIPE.
+TEST_F(ImpressoraLptTeste, FifoProntoSoComLeitor) {
+    ASSERT_EQ(::mkfifo(lpt.c_str(), 0600), 0);
+    ImpressoraLpt p(lpt);
+    EXPECT_EQ(p.status(), 0) << "no reader yet";
+    EXPECT_EQ(p.escrever(bytesCrus), erro::acessoNegado);
+
+    int leitor = ::open(lpt.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    EXPECT_EQ(p.status(), impressoraSelecionada);
+    EXPECT_EQ(p.escrever(bytesCrus), erro::nenhum);
+    std::vector<std::uint8_t> lido(64);
+    ASSERT_EQ(::read(leitor, lido.data(), lido.size()), static_cast<ssize_t>(bytesCrus.size()));
+    lido.resize(bytesCrus.size());
+    EXPECT_EQ(lido, bytesCrus) << "raw, in order";
+
+    ::close(leitor);
+    EXPECT_EQ(p.status(), 0) << "the reader has gone";
+    EXPECT_EQ(p.escrever(bytesCrus), erro::acessoNegado) << "opened again, and no reader";
+
+    leitor = ::open(lpt.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    EXPECT_EQ(p.status(), impressoraSelecionada) << "a reader is back";
+    ::close(leitor);
+    EXPECT_EQ(p.escrever(bytesCrus), erro::escrita) << "the reader went away after the status";
 }
 
 TEST_F(ImpressoraLptTeste, DiretorioComONome) {

@@ -15,6 +15,7 @@
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "impressao/desenho.hpp"
+#include "impressao/destinos.hpp"
 #include "impressao/interpretador.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
@@ -35,11 +36,12 @@ constexpr int codigoIlegivel = 4;
 // A report page is some 70 KB of stream; this is hundreds of pages.
 constexpr std::size_t maximoEntrada = 32 * 1024 * 1024;
 
-constexpr const char* textoUso =
+constexpr const char* textoUsoDesenho =
     "uso: korventa-impressao ENTRADA (--pdf SAIDA.pdf | --png PREFIXO)\n"
     "     ENTRADA: o fluxo de bytes da impressora (o arquivo LPT1)\n"
     "     --pdf SAIDA.pdf  todas as folhas num PDF, uma pagina por folha\n"
     "     --png PREFIXO    uma imagem por folha: PREFIXO-001.png, PREFIXO-002.png...\n";
+const std::string textoUso = std::string(textoUsoDesenho) + impressao::usoDestinos;
 
 int uso(const std::string& detalhe) {
     std::cerr << "korventa-impressao: " << detalhe << "\n" << textoUso;
@@ -117,6 +119,7 @@ int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (const auto r = ferramentas::responderAjuda(a, "korventa-impressao", textoUso)) return *r;
+    if (const auto r = impressao::executarDestino(a)) return *r;
     std::string entrada;
     std::string saida;
     int formatos = 0;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -43,6 +44,7 @@ int ImpressoraLpt::abrir() {
         return erro::acessoNegado;
     }
     dispositivo_ = S_ISCHR(st.st_mode);
+    fifo_ = S_ISFIFO(st.st_mode);
     if (dispositivo_) {
         // Writes wait for the printer, as a port does.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -57,8 +59,39 @@ int ImpressoraLpt::abrir() {
     return erro::nenhum;
 }
 
+namespace {
+
+// SIGPIPE held back while writing, so that a FIFO whose reader went away answers EPIPE;
+// a SIGPIPE raised meanwhile is taken before the mask is given back.
+class SemSigpipe {
+public:
+    SemSigpipe() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &anterior_);
+    }
+    ~SemSigpipe() {
+        sigset_t pendentes;
+        sigpending(&pendentes);
+        if (sigismember(&pendentes, SIGPIPE) == 1 && sigismember(&anterior_, SIGPIPE) == 0) {
+            const struct timespec zero {};
+            sigtimedwait(&pipe_, nullptr, &zero);
+        }
+        pthread_sigmask(SIG_SETMASK, &anterior_, nullptr);
+    }
+    SemSigpipe(const SemSigpipe&) = delete;
+    SemSigpipe& operator=(const SemSigpipe&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t anterior_{};
+};
+
+} // namespace
+
 int ImpressoraLpt::escrever(std::span<const std::uint8_t> bytes) {
     if (const int e = abrir(); e != erro::nenhum) return e;
+    const SemSigpipe semSigpipe;
     std::size_t feito = 0;
     while (feito < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + feito, bytes.size() - feito);
@@ -81,11 +114,19 @@ int ImpressoraLpt::escrever(std::span<const std::uint8_t> bytes) {
     return erro::nenhum;
 }
 
+bool ImpressoraLpt::semLeitor() const {
+    struct pollfd p {
+        fd_, POLLOUT, 0
+    };
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 std::uint8_t ImpressoraLpt::status() {
     struct stat st {};
     if (fd_ < 0 && ::lstat(caminho_.c_str(), &st) != 0 && errno == ENOENT) {
         return impressoraSelecionada; // the file is created at the first write
     }
+    if (fd_ >= 0 && fifo_ && semLeitor()) fechar(); // opened again below: a new reader may be there
     if (abrir() != erro::nenhum) return 0;
     if (!dispositivo_) return impressoraSelecionada;
     int status = 0;

@@ -4,7 +4,11 @@
 // appended and the printer is always ready. A character device (a symbolic link LPT1 to
 // /dev/usb/lp0, say) is written raw, and its status is the parallel port's status byte
 // from the LPGETSTATUS request; a device that has no port status (a serial line, /dev/null)
-// counts as ready. The file is opened at the first write or status request and kept open.
+// counts as ready. A FIFO (read by a program that passes the jobs on, korventa-impressao
+// --seguir) is ready while it has a reader: with none, it cannot be opened and reads not
+// selected; a reader that goes away makes it not selected again, and a write then fails
+// instead of ending the program by SIGPIPE. The file is opened at the first write or
+// status request and kept open.
 //
 // Error codes: 5 (access denied) when LPT1 cannot be opened or created for writing, which
 // covers a link to a device that is not there; 101 (write error) when a write fails or
@@ -34,8 +38,11 @@ private:
     std::string caminho_;
     int fd_ = -1;
     bool dispositivo_ = false;
+    bool fifo_ = false;
 
     int abrir();
+    // A FIFO whose every reader has closed it.
+    bool semLeitor() const;
     void fechar();
 };
 
