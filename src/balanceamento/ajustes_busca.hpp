@@ -28,6 +28,12 @@ struct AjustesBusca {
     // finished, each direction's loads whose Real48 sum was decided, the groups' searches
     // together, each of the solver's three models. What is left holds the line, the models'
     // making and the heap's slack.
+    // Threads the exact search keeps busy at once while its local search works, on lines of
+    // several kinds (0: one for each worker with a thread of its own, four): the solvers
+    // start beside it at once as far as these allow, the rest once it has ended, so that
+    // every core asked for works from the first second and one thread keeps the local search
+    // first and alone. Every share below is that of one worker, so they fit side by side.
+    unsigned fios = 0;
     std::size_t partesMemoBusca = 16;
     std::size_t partesDecididas = 32;
     std::size_t partesGrupos = 8;

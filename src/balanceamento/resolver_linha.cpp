@@ -48,6 +48,8 @@ std::size_t memoriaPadraoMiB() {
 ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
                              ExecucaoBalanceamento& execucao, const PedidoResolucao& pedido,
                              MonitorResolucao* monitor, Parada* parada) {
+    // The time limit counts from the call: the trials, their bound and the larger run too.
+    ParadaPrazo prazo(pedido.limiteSegundos, parada);
     ResolucaoLinha r;
     MonitorSilencioso silencioso;
     OpcoesExecucao opcoes;
@@ -67,8 +69,7 @@ ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalance
 
     AjustesBusca ajustes = pedido.ajustes;
     if (ajustes.memoriaMiB == 0) ajustes.memoriaMiB = memoriaPadraoMiB();
-    // The time limit counts the larger run too.
-    ParadaPrazo prazo(pedido.limiteSegundos, parada);
+    if (ajustes.fios == 0) ajustes.fios = opcoes.nucleos;
     r.comecoMaior =
         !r.otimo && comecoDaBusca(linha, parametros, opcoes, ajustes.tentativasDoComeco, execucao);
     if (monitor != nullptr) monitor->buscaExataComeca(execucao.numeroPostos, r.comecoMaior);

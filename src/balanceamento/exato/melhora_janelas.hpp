@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -61,6 +62,8 @@ public:
     // Each group of kinds placed anew among the other stations (melhora_grupos). True when
     // a station went.
     bool porGrupos(const CargasInteiras& cargas, int limiteInferior);
+    // Told the stations each time they are written into the run's best sequence.
+    void avisarMelhora(std::function<void(const Postos&)> aviso) { aviso_ = std::move(aviso); }
 
 private:
     // The operations of a station in an order the rules allow (the order given kept where
@@ -84,7 +87,9 @@ private:
     std::vector<std::size_t> porCarga() const;
     // The stations into the run's best sequence, if fewer than it has.
     void registrar() {
-        if (postos_.size() < execucao_.numeroPostos) gravarPostos(postos_, execucao_);
+        if (postos_.size() >= execucao_.numeroPostos) return;
+        gravarPostos(postos_, execucao_);
+        if (aviso_) aviso_(postos_);
     }
 
     const LinhaMontagem& linha_;
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
     std::array<int, maxOperacoes + 1> numeroNaJanela_{};
     LimiteTipos tiposDaLinha_; // for the groups, prepared on their first use
+    std::function<void(const Postos&)> aviso_;
     bool parou_ = false;
 };
 
