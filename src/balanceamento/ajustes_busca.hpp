@@ -15,6 +15,10 @@ struct AjustesBusca {
     // The exact search starts from the stations of at least so many trials: more trials
     // are cheap where the search would take long to shorten a poor start.
     std::uint16_t tentativasDoComeco = 1000;
+    // The exact search is told to stop so many seconds before the time limit: on the longest
+    // lines the solver's threads take some tenths of a second to wind down inside the
+    // solver (0.3 to 0.8 s measured), and the call must still return within a second of it.
+    double reservaParada = 0.3;
 
     // ---- Resources ------------------------------------------------------------------------
     // What the whole search may hold, in MiB (0: 2,048; the batch tool's default is a quarter

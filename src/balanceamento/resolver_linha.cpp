@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace korventa {
@@ -48,8 +49,11 @@ std::size_t memoriaPadraoMiB() {
 ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
                              ExecucaoBalanceamento& execucao, const PedidoResolucao& pedido,
                              MonitorResolucao* monitor, Parada* parada) {
-    // The time limit counts from the call: the trials, their bound and the larger run too.
-    ParadaPrazo prazo(pedido.limiteSegundos, parada);
+    // The time limit counts from the call: the trials, their bound and the larger run too. The
+    // search is told to stop a little before it, so that its threads have ended by then.
+    std::optional<double> antes = pedido.limiteSegundos;
+    if (antes) antes = std::max(0.0, *antes - pedido.ajustes.reservaParada);
+    ParadaPrazo prazo(antes, parada);
     ResolucaoLinha r;
     MonitorSilencioso silencioso;
     OpcoesExecucao opcoes;
