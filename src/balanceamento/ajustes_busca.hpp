@@ -42,6 +42,8 @@ struct AjustesBusca {
     std::size_t partesDecididas = 32;
     std::size_t partesGrupos = 8;
     std::size_t partesSolver = 5;
+    // Each direction's fewest bins remembered (EmpacotamentoExato), one part in so many.
+    std::size_t partesEmpacotamento = 32;
 
     struct OrcamentoMemoria {
         std::size_t total = 0;
@@ -49,6 +51,7 @@ struct AjustesBusca {
         std::size_t decididas = 0;
         std::size_t grupos = 0;
         std::size_t solver = 0;
+        std::size_t empacotamento = 0;
     };
     // The shares in bytes.
     OrcamentoMemoria orcamento() const {
@@ -58,6 +61,7 @@ struct AjustesBusca {
         o.decididas = o.total / partesDecididas;
         o.grupos = o.total / partesGrupos;
         o.solver = o.total / partesSolver;
+        o.empacotamento = o.total / partesEmpacotamento;
         return o;
     }
 
@@ -91,6 +95,17 @@ struct AjustesBusca {
     // The patterns' bound is tried at nodes with no station to spare on lines of at most so
     // many distinct shares, where its simplex is small.
     std::size_t maxTamanhosPadroes = 24;
+    // Where the other bounds leave no station to spare, the fewest bins of each class's
+    // shares left are searched with at most so many bins tried, and the answers for up to so
+    // many multisets of shares remembered (some tens of megabytes), then forgotten: the same
+    // rest comes back at many nodes, and an answer not found in time costs no more than this.
+    std::uint64_t passosEmpacotamento = 2000;
+    std::size_t maxEstadosEmpacotamento = std::size_t{1} << 18;
+    // ... asked by a direction until it has tried so many bins, and so many more for each
+    // node it has cut: where many small shares fill each station the search of bins is dear
+    // and the cheaper bounds are already as strong, so it soon stops asking there.
+    std::uint64_t amostraEmpacotamento = 200000;
+    std::uint64_t passosPorPodaEmpacotamento = 2000;
     // Loads whose Real48 sum was decided are remembered up to so many, then forgotten.
     std::size_t maxDecididas = std::size_t{1} << 20;
 
