@@ -103,7 +103,8 @@ struct AjustesBusca {
     std::size_t maxEstadosEmpacotamento = std::size_t{1} << 18;
     // ... asked by a direction until it has tried so many bins, and so many more for each
     // node it has cut: where many small shares fill each station the search of bins is dear
-    // and the cheaper bounds are already as strong, so it soon stops asking there.
+    // and the cheaper bounds are already as strong, so it soon stops asking there (0: never
+    // asked).
     std::uint64_t amostraEmpacotamento = 200000;
     std::uint64_t passosPorPodaEmpacotamento = 2000;
     // Loads whose Real48 sum was decided are remembered up to so many, then forgotten.

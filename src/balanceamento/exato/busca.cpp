@@ -151,7 +151,8 @@ bool Busca::excedeEmpacotamento(const Conjunto& atribuidas, int restam) const {
         porClasse[c] = std::max(porClasse[c], padroes);
     }
     // The fewest bins, while the nodes they cut pay for the bins they try.
-    const bool vale = passosExatos_ <= ajustes_.amostraEmpacotamento +
+    const bool vale = ajustes_.amostraEmpacotamento > 0 &&
+                      passosExatos_ <= ajustes_.amostraEmpacotamento +
                                            podasExatas_ * ajustes_.passosPorPodaEmpacotamento;
     for (std::size_t c = 0; vale && soma == restam && c < porClasse_.size(); ++c) {
         const int q = pesosDa(c);

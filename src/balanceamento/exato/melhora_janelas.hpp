@@ -96,6 +96,9 @@ private:
     ExecucaoBalanceamento& execucao_;
     Parada& monitor_;
     const AjustesBusca& ajustes_;
+    // The windows' searches never search the fewest bins: on a few thousand nodes each, the
+    // bins' search would take the time the windows are given for their loads.
+    AjustesBusca ajustesJanela_;
     Postos postos_;
     Postos sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
