@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The exact search given a long time on the generated lines of 225 operations with three
-# classes and three zones (salbp_bench --gravar-geradas), each line on up to four cores, all
-# at once, written to docs/exato-longo.md: the stations found, the line's bound, whether
-# the minimum is proven, the processor and wall time and the peak memory of each run.
+# classes and three zones (salbp_bench --gravar-geradas), each line on four threads (the
+# trials and the search), all at once, written to docs/exato-longo.md: the stations found,
+# the line's bound, whether the minimum is proven, the processor and wall time, the wall
+# time past the limit and the peak memory of each run.
 #
 #   bench/exato_longo.sh [BUILD_DIR] [SECONDS] [AT_ONCE] [OUTPUT]
 #
@@ -28,7 +29,7 @@ for g in 1 2 3 4 5; do
     while [ "$(jobs -rp | wc -l)" -ge "$juntos" ]; do wait -n || true; done
     /usr/bin/time -v -o "$dir/G$g.tempo" \
         "$build/bin/korventa-balancear" "$dir/G$g.LIN" --volume 48 --tempo 480 --exato \
-        --limite "$limite" --progresso >"$dir/G$g.json" 2>"$dir/G$g.err" &
+        --limite "$limite" --nucleos 4 --progresso >"$dir/G$g.json" 2>"$dir/G$g.err" &
 done
 wait
 
@@ -52,15 +53,15 @@ mem_kib=$(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo)
     echo "The generated lines of \`docs/benchmarks.md\` (225 operations, classes D, E and P,"
     echo "three zones, one operation in five with an alternative zone, one in twenty longer"
     echo "than a cycle; volume 48, available time 480, cycle 10), each run as"
-    echo "\`korventa-balancear G.LIN --volume 48 --tempo 480 --exato --limite $limite\`."
+    echo "\`korventa-balancear G.LIN --volume 48 --tempo 480 --exato --limite $limite --nucleos 4\`."
     echo "\"bound\" is the line's bound before the search, \"bound after\" the one the search"
     echo "ends with (a proof that fewer stations cannot be raises it); \"proven\" says whether"
     echo "the count found is the minimum; the times are processor and wall seconds, the memory"
-    echo "the peak resident size (\`/usr/bin/time -v\`); \"how\" is what gave the last stations"
-    echo "or the proof."
+    echo "the peak resident size (\`/usr/bin/time -v\`); \"past\" the wall seconds beyond the"
+    echo "limit; \"how\" is what gave the last stations or the proof."
     echo
-    echo "| line | bound | stations | bound after | proven | processor s | wall s | MiB | how |"
-    echo "|---|---:|---:|---:|:---:|---:|---:|---:|---|"
+    echo "| line | bound | stations | bound after | proven | processor s | wall s | past | MiB | how |"
+    echo "|---|---:|---:|---:|:---:|---:|---:|---:|---:|---|"
     for g in 1 2 3 4 5; do
         postos=$(campo numeroPostos "$dir/G$g.json")
         otimo=$(campo otimo "$dir/G$g.json")
@@ -76,13 +77,14 @@ mem_kib=$(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo)
         como=$(grep -o 'com o resolvedor SAT' "$dir/G$g.err" >/dev/null &&
             echo "satisfiability solver" || echo "search")
         if [ -z "$postos" ]; then
-            printf '| generated %d | %s | stopped | | | %.0f | %.0f | %d | |\n' "$g" "$limite_linha" \
+            printf '| generated %d | %s | stopped | | | %.0f | %.0f | | %d | |\n' "$g" "$limite_linha" \
                 "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" "$w" $((m / 1024))
             continue
         fi
-        printf '| generated %d | %s | %s | %s | %s | %.0f | %.0f | %d | %s |\n' "$g" "$limite_linha" \
-            "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
-            "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" "$w" $((m / 1024)) "$como"
+        printf '| generated %d | %s | %s | %s | %s | %.0f | %.2f | %.2f | %d | %s |\n' "$g" \
+            "$limite_linha" "$postos" "$limite_fim" "$([ "$otimo" = true ] && echo yes || echo '**no**')" \
+            "$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" "$w" \
+            "$(awk -v w="$w" -v l="$limite" 'BEGIN { print (w > l ? w - l : 0) }')" $((m / 1024)) "$como"
     done
 } >"$saida"
 echo "$saida written" >&2

@@ -457,6 +457,7 @@ struct Exata {
     int limiteInferior = 0; // at the end: the proven count, or the best bound known
     int limiteLinha = 0;    // before the search: the bounds of korventa-balancear's JSON
     double segundos = 0;    // processor time, trials and search
+    double parede = 0;      // wall time of the whole call, which the limit counts
     std::uint64_t nos = 0;
 };
 
@@ -470,9 +471,11 @@ Exata medirExata(const LinhaMontagem& linha, ParametrosBalanceamento par, double
     pedido.exato = true;
     pedido.limiteSegundos = limite;
     const double inicio = segundosProcessador();
+    const auto inicioParede = Relogio::now();
     const ResolucaoLinha r = resolverLinha(linha, par, *execucao, pedido);
     if (r.heuristica != ResultadoExecucao::concluida) return e;
     e.segundos = segundosProcessador() - inicio;
+    e.parede = segundosDesde(inicioParede);
     e.heuristica = r.postosHeuristica;
     e.limiteLinha = r.limiteLinha;
     e.feita = r.exato.estado != EstadoExato::recusado;
@@ -576,8 +579,8 @@ void resumir(const std::string& titulo, const std::vector<Medida>& ms) {
 std::string resumirExato(const std::string& titulo, const std::vector<Medida>& ms, double limite) {
     int pares = 0, comOtimo = 0, provados = 0, provadosComOtimo = 0, iguaisAoOtimo = 0,
         diferentesDoOtimo = 0;
-    double total = 0, maior = 0, totalProvados = 0;
-    int acima = 0;
+    double total = 0, maior = 0, totalProvados = 0, alem = 0;
+    int acima = 0, emUmSegundo = 0;
     long excesso = 0;
     int excessoMaior = 0;
     for (const Medida& m : ms) {
@@ -585,9 +588,13 @@ std::string resumirExato(const std::string& titulo, const std::vector<Medida>& m
         ++pares;
         total += m.exata.segundos;
         maior = std::max(maior, m.exata.segundos);
+        alem = std::max(alem, m.exata.parede - limite);
         if (m.par.otimo > 0) ++comOtimo;
         if (!m.exata.provado) continue;
         ++provados;
+        // One thread, node budgets rather than the clock: what is proven by then is proven by
+        // a run limited to it.
+        if (m.exata.parede <= 1.0) ++emUmSegundo;
         totalProvados += m.exata.segundos;
         if (m.par.otimo > 0) {
             ++provadosComOtimo;
@@ -600,13 +607,14 @@ std::string resumirExato(const std::string& titulo, const std::vector<Medida>& m
         }
     }
     std::cout << "| " << titulo << " | " << pares << " | " << comOtimo << " | " << provados << " | "
-              << provadosComOtimo << " of " << comOtimo << " | " << iguaisAoOtimo
+              << emUmSegundo << " | " << provadosComOtimo << " of " << comOtimo << " | "
+              << iguaisAoOtimo
               << (diferentesDoOtimo == 0 ? ""
                                          : ", **" + std::to_string(diferentesDoOtimo) + " differ**")
               << " | " << fixo(total, 1) << " s | " << fixo(totalProvados, 1) << " s | "
               << fixo(maior, 2) << " s | " << acima << " of " << provados << " ("
               << fixo(provados ? 100.0 * acima / provados : 0, 1) << " %), +" << excesso
-              << ", at most +" << excessoMaior << " |\n";
+              << ", at most +" << excessoMaior << " | " << fixo(std::max(alem, 0.0), 2) << " s |\n";
     return titulo + ": " + std::to_string(provadosComOtimo) + " of " + std::to_string(comOtimo) +
            " pairs with a known optimum proven within " + fixo(limite, 0) + " s each, " +
            std::to_string(iguaisAoOtimo) + " equal to it; processor time " + fixo(total, 1) +
@@ -725,8 +733,8 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
                  "to G5.LIN, for korventa-balancear; `bench/exato_longo.sh` gives them a long "
                  "time each, into `docs/exato-longo.md`.\n\n"
               << "| line | n | volume | cycle | heuristic (1,000) | bound of the line | exact | "
-                 "proven | s |\n"
-              << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|\n";
+                 "proven | s | wall s |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|---:|\n";
     for (const Caso& c : casos) {
         const Exata e = medirExata(c.linha, c.par, limite);
         const Real48 ciclo =
@@ -737,7 +745,8 @@ void medirLinhasExatas(const std::string& amostras, double limite) {
         std::cout << "| " << c.nome << " | " << int{c.linha.numOperacoes} << " | "
                   << c.par.volumeProducao << " | " << ciclo.texto(3) << " | " << e.heuristica
                   << " | " << e.limiteLinha << " | " << e.postos << " | "
-                  << (e.provado ? "yes" : "**no**") << " | " << fixo(e.segundos, 2) << " |\n";
+                  << (e.provado ? "yes" : "**no**") << " | " << fixo(e.segundos, 2) << " | "
+                  << fixo(e.parede, 2) << " |\n";
     }
     std::cout << "\n";
 }
@@ -864,12 +873,16 @@ int main(int argc, char** argv) {
                 << fixo(limiteExato, 0)
                 << " s a pair. The times are processor seconds of the trials and the search, "
                    "one thread. \"above the proven minimum\" counts the pairs where the "
-                   "heuristic's 65,535 trials give more stations than the proven minimum.\n\n"
-                << "| data set | pairs run | with a known optimum | proven | of those with a "
-                   "known optimum | proven equal to the published optimum | processor time "
-                   "(sum) | of the proven | largest | heuristic at 65,535 above the proven "
-                   "minimum |\n"
-                << "|---|---:|---:|---:|---:|---|---:|---:|---:|---|\n";
+                   "heuristic's 65,535 trials give more stations than the proven minimum. "
+                   "\"proven in 1 s\" counts the pairs proven within 1 s of wall time (one "
+                   "thread, and the search's budgets count nodes, not the clock, so a run limited "
+                   "to 1 s proves the same); \"past the limit\" is the largest wall time of a "
+                   "call beyond its limit, over every pair.\n\n"
+                << "| data set | pairs run | with a known optimum | proven | proven in 1 s | of "
+                   "those with a known optimum | proven equal to the published optimum | "
+                   "processor time (sum) | of the proven | largest | heuristic at 65,535 above "
+                   "the proven minimum | past the limit |\n"
+                << "|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|\n";
             std::string metas = resumirExato("Scholl 1993 (optima.csv)", scholl, limiteExato);
             if (otto)
                 metas += "\n- " +

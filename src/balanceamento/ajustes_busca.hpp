@@ -15,6 +15,10 @@ struct AjustesBusca {
     // The exact search starts from the stations of at least so many trials: more trials
     // are cheap where the search would take long to shorten a poor start.
     std::uint16_t tentativasDoComeco = 1000;
+    // The exact search is told to stop so many seconds before the time limit: on the longest
+    // lines the solver's threads take some tenths of a second to wind down inside the
+    // solver (0.3 to 0.8 s measured), and the call must still return within a second of it.
+    double reservaParada = 0.3;
 
     // ---- Resources ------------------------------------------------------------------------
     // What the whole search may hold, in MiB (0: 2,048; the batch tool's default is a quarter
@@ -28,10 +32,18 @@ struct AjustesBusca {
     // finished, each direction's loads whose Real48 sum was decided, the groups' searches
     // together, each of the solver's three models. What is left holds the line, the models'
     // making and the heap's slack.
+    // Threads the exact search keeps busy at once while its local search works, on lines of
+    // several kinds (0: one for each worker with a thread of its own, four): the solvers
+    // start beside it at once as far as these allow, the rest once it has ended, so that
+    // every core asked for works from the first second and one thread keeps the local search
+    // first and alone. Every share below is that of one worker, so they fit side by side.
+    unsigned fios = 0;
     std::size_t partesMemoBusca = 16;
     std::size_t partesDecididas = 32;
     std::size_t partesGrupos = 8;
     std::size_t partesSolver = 5;
+    // Each direction's fewest bins remembered (EmpacotamentoExato), one part in so many.
+    std::size_t partesEmpacotamento = 32;
 
     struct OrcamentoMemoria {
         std::size_t total = 0;
@@ -39,6 +51,7 @@ struct AjustesBusca {
         std::size_t decididas = 0;
         std::size_t grupos = 0;
         std::size_t solver = 0;
+        std::size_t empacotamento = 0;
     };
     // The shares in bytes.
     OrcamentoMemoria orcamento() const {
@@ -48,6 +61,7 @@ struct AjustesBusca {
         o.decididas = o.total / partesDecididas;
         o.grupos = o.total / partesGrupos;
         o.solver = o.total / partesSolver;
+        o.empacotamento = o.total / partesEmpacotamento;
         return o;
     }
 
@@ -81,6 +95,18 @@ struct AjustesBusca {
     // The patterns' bound is tried at nodes with no station to spare on lines of at most so
     // many distinct shares, where its simplex is small.
     std::size_t maxTamanhosPadroes = 24;
+    // Where the other bounds leave no station to spare, the fewest bins of each class's
+    // shares left are searched with at most so many bins tried, and the answers for up to so
+    // many multisets of shares remembered (some tens of megabytes), then forgotten: the same
+    // rest comes back at many nodes, and an answer not found in time costs no more than this.
+    std::uint64_t passosEmpacotamento = 2000;
+    std::size_t maxEstadosEmpacotamento = std::size_t{1} << 18;
+    // ... asked by a direction until it has tried so many bins, and so many more for each
+    // node it has cut: where many small shares fill each station the search of bins is dear
+    // and the cheaper bounds are already as strong, so it soon stops asking there (0: never
+    // asked).
+    std::uint64_t amostraEmpacotamento = 200000;
+    std::uint64_t passosPorPodaEmpacotamento = 2000;
     // Loads whose Real48 sum was decided are remembered up to so many, then forgotten.
     std::size_t maxDecididas = std::size_t{1} << 20;
 

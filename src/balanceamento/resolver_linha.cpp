@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace korventa {
@@ -48,6 +49,11 @@ std::size_t memoriaPadraoMiB() {
 ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalanceamento& parametros,
                              ExecucaoBalanceamento& execucao, const PedidoResolucao& pedido,
                              MonitorResolucao* monitor, Parada* parada) {
+    // The time limit counts from the call: the trials, their bound and the larger run too. The
+    // search is told to stop a little before it, so that its threads have ended by then.
+    std::optional<double> antes = pedido.limiteSegundos;
+    if (antes) antes = std::max(0.0, *antes - pedido.ajustes.reservaParada);
+    ParadaPrazo prazo(antes, parada);
     ResolucaoLinha r;
     MonitorSilencioso silencioso;
     OpcoesExecucao opcoes;
@@ -67,8 +73,7 @@ ResolucaoLinha resolverLinha(const LinhaMontagem& linha, const ParametrosBalance
 
     AjustesBusca ajustes = pedido.ajustes;
     if (ajustes.memoriaMiB == 0) ajustes.memoriaMiB = memoriaPadraoMiB();
-    // The time limit counts the larger run too.
-    ParadaPrazo prazo(pedido.limiteSegundos, parada);
+    if (ajustes.fios == 0) ajustes.fios = opcoes.nucleos;
     r.comecoMaior =
         !r.otimo && comecoDaBusca(linha, parametros, opcoes, ajustes.tentativasDoComeco, execucao);
     if (monitor != nullptr) monitor->buscaExataComeca(execucao.numeroPostos, r.comecoMaior);

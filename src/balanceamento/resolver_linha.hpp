@@ -19,15 +19,18 @@ namespace korventa {
 // How a line is solved; the trials are those of the balancing parameters.
 struct PedidoResolucao {
     // Threads for the trials and the exact search: 0 every hardware thread; more than the
-    // machine has run on those it has. The stations do not depend on it.
+    // machine has run on those it has. The stations do not depend on it (on a line of one
+    // kind; on one of several the solvers' threads make them vary). The search takes them as
+    // AjustesBusca::fios unless that is set.
     unsigned nucleos = 0;
     // Trials that can no longer be kept stop early (OpcoesExecucao::cortar).
     bool cortar = true;
     // After the trials, the exact search for fewer stations and the proof of the fewest.
     bool exato = false;
-    // The exact search's wall-clock limit, counted from the end of the trials and their bound
-    // (the larger run of its start counts in it); none: it runs to its proof or to the outer
-    // stop.
+    // The wall-clock limit of the whole call, counted from its start (the trials, their
+    // bound and the larger run of the search's start count in it; the trials themselves are
+    // never cut); none: the search runs to its proof or to the outer stop. Every worker of
+    // the search asks for its stop often enough that the call returns within a second of it.
     std::optional<double> limiteSegundos;
     // The search's budgets; memoriaMiB 0 stands for memoriaPadraoMiB().
     AjustesBusca ajustes;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,24 +59,25 @@ inline std::unique_ptr<ExecucaoBalanceamento> executarComCargas(const LinhaGerad
 // Never stops the search.
 using SemLimite = SemParada;
 
-// Stops the search the first time it asks, counting the questions.
+// Stops the search the first time it asks, counting the questions (from any thread: the
+// local search asks from its own).
 class JaParou final : public Parada {
 public:
     bool parar() override {
         ++perguntas;
         return true;
     }
-    int perguntas = 0;
+    std::atomic<int> perguntas{0};
 };
 
-// Stops the search from its k-th question on.
+// Stops the search from its k-th question on, whichever thread asks.
 class ParaDepois final : public Parada {
 public:
     explicit ParaDepois(int k) : restam_(k) {}
     bool parar() override { return --restam_ <= 0; }
 
 private:
-    int restam_;
+    std::atomic<int> restam_;
 };
 
 struct Exata {

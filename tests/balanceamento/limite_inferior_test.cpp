@@ -6,6 +6,7 @@
 #include "balanceamento/exato/postos_sat.hpp"
 #include "balanceamento/exato_teste.hpp"
 #include "balanceamento/heuristica.hpp"
+#include "balanceamento/limites/empacotamento_exato.hpp"
 #include "balanceamento/limites/limite_empacotamento.hpp"
 #include "balanceamento/limites/limite_grupos.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
@@ -127,6 +128,68 @@ TEST(LimiteDeCaixas, IgualAoDeUmaPassagemPorLimiar) {
 // The patterns' bound against the others, on the times of a published line whose 75 tasks
 // are mostly of 21 to 27: with a cycle of 54, two or three a station, the sum and the
 // bins' bounds say 30 and the patterns 31, the proven minimum of the line.
+// The fewest bins by brute force: a bin holding the lowest item left, every way.
+int caixasForcaBruta(const std::vector<std::int64_t>& pesos, std::int64_t capacidade) {
+    const auto n = static_cast<unsigned>(pesos.size());
+    std::vector<int> melhor(std::size_t{1} << n, 0);
+    for (unsigned m = 1; m < (1u << n); ++m) {
+        const unsigned baixo = m & -m;
+        int r = 1 << 20;
+        for (unsigned s = m; s != 0; s = (s - 1) & m) {
+            if ((s & baixo) == 0) continue;
+            std::int64_t soma = 0;
+            for (unsigned i = 0; i < n; ++i)
+                if ((s >> i) & 1u) soma += pesos[i];
+            if (soma <= capacidade) r = std::min(r, 1 + melhor[m & ~s]);
+        }
+        melhor[m] = r;
+    }
+    return melhor[(1u << n) - 1];
+}
+
+// The fewest bins searched: the brute force's count, whatever rest of the first weights is
+// asked (the answers remembered from one question serving the next), never below the
+// cheaper bounds; with too few steps, nothing rather than a wrong count. The weights are
+// drawn near a half, a third and a quarter of the capacity, where bins must fit closely.
+TEST(EmpacotamentoExato, IgualAForcaBruta) {
+    std::mt19937 rng(2027);
+    int acimaDosLimites = 0, semPassos = 0;
+    for (int caso = 0; caso < 120; ++caso) {
+        const std::int64_t capacidade = 100;
+        const int n = 4 + caso % 9;
+        const std::int64_t centro = std::array<std::int64_t, 4>{50, 34, 26, 60}[caso % 4];
+        std::uniform_int_distribution<std::int64_t> perto(centro - 12, centro + 8);
+        std::vector<std::int64_t> pesos;
+        for (int i = 0; i < n; ++i) pesos.push_back(std::min(capacidade, perto(rng)));
+        std::sort(pesos.begin(), pesos.end(), std::greater<>());
+        SCOPED_TRACE("case " + std::to_string(caso));
+        EmpacotamentoExato exato(pesos, capacidade, 1 << 12, 1 << 20);
+        for (int k = n; k >= 1; k -= 3) {
+            const std::vector<std::int64_t> primeiros(pesos.begin(), pesos.begin() + k);
+            const int forca = caixasForcaBruta(primeiros, capacidade);
+            ASSERT_EQ(exato.minimo(primeiros.data(), k), forca) << k << " weights";
+            const int limite = limiteEmpacotamento(primeiros.data(), k, capacidade);
+            EXPECT_LE(limite, forca);
+            acimaDosLimites += forca > limite ? 1 : 0;
+        }
+        EmpacotamentoExato curto(pesos, capacidade, 1 << 12, 1);
+        const int r = curto.minimo(pesos.data(), n);
+        if (r < 0) {
+            ++semPassos;
+        } else {
+            EXPECT_EQ(r, caixasForcaBruta(pesos, capacidade));
+        }
+    }
+    EXPECT_GT(acimaDosLimites, 0);
+    EXPECT_GT(semPassos, 0);
+    // Weights it was not told of, or above the capacity: nothing.
+    const std::vector<std::int64_t> pesos = {60, 50, 40};
+    EmpacotamentoExato exato(pesos, 100, 16, 1000);
+    const std::vector<std::int64_t> outro = {55};
+    EXPECT_EQ(exato.minimo(outro.data(), 1), -1);
+    EXPECT_EQ(exato.minimo(pesos.data(), 0), 0);
+}
+
 TEST(LimitePadroes, PrecosDosPadroes) {
     const std::vector<std::int64_t> weeMag = {
         23, 24, 25, 26, 23, 22, 6,  22, 23, 21, 22, 15, 5,  23, 4,  26, 21, 5,  24,

@@ -5,6 +5,7 @@
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/exato/busca_dois_lados.hpp"
+#include "balanceamento/exato/melhora_local.hpp"
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
 #include "balanceamento/exato/quadro.hpp"
@@ -91,6 +92,14 @@ void ate(Quadro& q, const std::vector<Trabalhador*>& ts) {
         bool ocupado = false;
         for (Trabalhador* t : ts) ocupado = ocupado || (!t->encerrado() && !t->aguardando());
         if (!ocupado) q.esperar(visto, std::chrono::milliseconds(20));
+    }
+}
+
+// Waits for a worker's thread to end (it tells the board), for at most some seconds.
+void esperarFim(Quadro& q, const Trabalhador& t) {
+    for (int vez = 0; vez < 10000 && !t.encerrado(); ++vez) {
+        const std::uint64_t visto = q.avisos();
+        if (!t.encerrado()) q.esperar(visto, std::chrono::milliseconds(1));
     }
 }
 
@@ -192,6 +201,64 @@ TEST(Trabalhadores, ProvaEMelhoraSat) {
             auto q = quadroDe(c);
             ate(*q, ts);
             verificar(c, *q);
+        }
+    }
+}
+
+// The local search on its own thread: the stations it hands the board keep every rule and
+// are never below the fewest; it ends by itself, or at once when the board is already
+// proven by another worker.
+TEST(Trabalhadores, MelhoraLocalSozinha) {
+    int melhorados = 0;
+    for (const Caso& c : casos(true, 10)) {
+        const AjustesBusca ajustes;
+        SemParada sem;
+        MelhoraLocal local(c.g.linha, *c.execucao, c.cargas, c.limite, sem, ajustes);
+        auto q = quadroDe(c);
+        ate(*q, {&local});
+        esperarFim(*q, local);
+        EXPECT_TRUE(local.encerrado());
+        verificar(c, *q);
+        melhorados += q->melhorou() ? 1 : 0;
+
+        auto provado = quadroDe(c);
+        provado->elevarLimite(provado->melhor());
+        MelhoraLocal parada(c.g.linha, *c.execucao, c.cargas, c.limite, sem, ajustes);
+        parada.passo(*provado);
+        esperarFim(*provado, parada);
+        EXPECT_TRUE(parada.encerrado());
+        EXPECT_FALSE(provado->melhorou());
+    }
+    EXPECT_GT(melhorados, 0);
+}
+
+// However many threads the portfolio may keep busy beside its local search, from one (the
+// local search first and alone) to one a worker, what it proves is the fewest stations and
+// what it writes keeps every rule; stopped early, likewise, the bound never above the best.
+TEST(Trabalhadores, FiosDoComecoProvamOMesmo) {
+    for (const Caso& c : casos(true, 6)) {
+        for (const unsigned fios : {1u, 2u, 4u}) {
+            for (const int perguntas : {0, 3}) {
+                SCOPED_TRACE(std::to_string(fios) + " threads, stop " + std::to_string(perguntas));
+                AjustesBusca ajustes;
+                ajustes.fios = fios;
+                ExecucaoBalanceamento e = *c.execucao;
+                SemParada sem;
+                teste::ParaDepois depois(perguntas);
+                Parada& parada = perguntas == 0 ? static_cast<Parada&>(sem) : depois;
+                const ResultadoExato r = balancearExato(c.g.linha, e, parada, ajustes);
+                EXPECT_GE(r.postos, c.minimo);
+                EXPECT_LE(r.limiteInferior, c.minimo);
+                EXPECT_LE(r.limiteInferior, r.postos);
+                if (r.estado == EstadoExato::provado) {
+                    EXPECT_EQ(r.postos, c.minimo);
+                }
+                if (perguntas == 0) {
+                    EXPECT_EQ(r.estado, EstadoExato::provado);
+                }
+                EXPECT_EQ(static_cast<int>(e.numeroPostos), r.postos);
+                EXPECT_EQ(teste::verificarPostos(c.g.linha, e), "");
+            }
         }
     }
 }

@@ -281,6 +281,31 @@ TEST(PostosSatParalelo, ParadoAoSerDestruido) {
     ASSERT_TRUE(ordenarPostos(l, *execucao, postos));
 }
 
+// Asked to stop at once, while its model is still being made or its search has just begun:
+// it ends as stopped with no model to read, or with what it had already decided, which is
+// still the truth; and it is destroyed without waiting for a search to run out.
+TEST(PostosSatParalelo, ParadoEnquantoOModeloEFeito) {
+    std::mt19937 rng(91);
+    for (int caso = 0; caso < 4; ++caso) {
+        teste::LinhaGerada g =
+            teste::gerarLinha(rng, teste::perfilTresClasses(30, 60, 0.3, 0.05, 0.06, 0.3), 1);
+        CargasInteiras cargas;
+        const auto e = teste::executarComCargas(g, cargas);
+        if (!e) continue;
+        for (const bool relaxada : {false, true}) {
+            // One station fewer than a quarter of the heuristic's: no room, the long way.
+            PostosSatParalelo p(g.linha, *e, cargas, e->numeroPostos / 4, relaxada);
+            p.pedirParada();
+            const PostosSat::Saida saida = esperar(p);
+            if (saida == PostosSat::Saida::parou) {
+                EXPECT_EQ(p.grade(), 0);
+            } else {
+                EXPECT_EQ(saida, PostosSat::Saida::impossivel);
+            }
+        }
+    }
+}
+
 // A model that would pass its share of the memory limit is built on a coarser grid that
 // fits it, or not at all (the search fails at once); what it finds, when it finds, is still
 // stations of the line, and with the shares rounded down its "impossible" still proves.

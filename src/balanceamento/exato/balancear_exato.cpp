@@ -1,17 +1,18 @@
 // The exact search as a portfolio: workers around one board. On a line of one kind of
-// station, the branch and bound from both ends alone; on a line of several kinds, first the
-// heuristic's stations shortened by the local search (there the heuristic leaves most room),
-// then beside the branch and bound the groups' bound, and the solver's blocks, proof and
-// improvement on threads of their own. The coordinator steps its workers in turn until the
-// best meets the bound, the stop is asked for, or no worker has anything left to do; while
-// only the solvers' threads work, it waits for one of them to end.
+// station, the branch and bound from both ends alone; on a line of several kinds, from the
+// first turn the local search shortening the heuristic's stations (there the heuristic
+// leaves most room) and the solver's blocks, proof and improvement, each on a thread of its
+// own, then, once the local search has ended, the branch and bound and the groups' bound
+// beside the solvers. The coordinator steps its workers in turn until the best meets the
+// bound, the stop is asked for, or no worker has anything left to do; while only the
+// workers' own threads work, it waits for one of them to end.
 #include "balanceamento/exato/balancear_exato.hpp"
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
 #include "balanceamento/exato/blocos_sat.hpp"
 #include "balanceamento/exato/busca_dois_lados.hpp"
-#include "balanceamento/exato/melhora_janelas.hpp"
+#include "balanceamento/exato/melhora_local.hpp"
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
 #include "balanceamento/exato/quadro.hpp"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -37,11 +39,13 @@ bool aceitaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execuc
            execucao.numeroPostos >= 1 && execucao.numeroPostos <= std::max(n, 1);
 }
 
-// The workers in the order they are stepped: the branch and bound, and on a line of several
-// kinds the solver's blocks (what they prove counted by the groups' bound in the same
-// turn), the groups' bound (which the branch and bound cuts with from its next turn), the
-// proof and the improvement (which looks for what the proof leaves).
+// The workers in the order they are stepped: on a line of several kinds the local search
+// (its thread started at the first turn), then the branch and bound, the solver's blocks
+// (what they prove counted by the groups' bound in the same turn), the groups' bound (which
+// the branch and bound cuts with from its next turn), the proof and the improvement (which
+// looks for what the proof leaves).
 struct Carteira {
+    std::unique_ptr<MelhoraLocal> local;
     std::unique_ptr<BuscaDoisLados> busca;
     std::unique_ptr<AprofundamentoGrupos> grupos;
     std::unique_ptr<BlocosSat> blocos;
@@ -51,15 +55,39 @@ struct Carteira {
     std::vector<Trabalhador*> todos() const {
         std::vector<Trabalhador*> r;
         for (Trabalhador* t : std::initializer_list<Trabalhador*>{
-                 busca.get(), blocos.get(), grupos.get(), prova.get(), melhora.get()})
+                 local.get(), busca.get(), blocos.get(), grupos.get(), prova.get(), melhora.get()})
             if (t != nullptr) r.push_back(t);
         return r;
+    }
+
+    // Whether a worker takes its turn. While the local search works on its thread, the
+    // coordinator's own searches wait for the stations it leaves, and of the solvers only as
+    // many start as the threads allowed leave room for (the proof, the improvement, the
+    // blocks, in that order); once it has ended, every worker.
+    bool naVez(const Trabalhador* t, unsigned fios) const {
+        if (!local || local->encerrado() || t == local.get()) return true;
+        if (t == busca.get() || t == grupos.get()) return false;
+        const Trabalhador* solvers[] = {prova.get(), melhora.get(), blocos.get()};
+        for (unsigned i = 0; i < std::size(solvers); ++i)
+            if (solvers[i] == t) return fios == 0 || i + 1 < fios;
+        return true;
+    }
+
+    // Every worker's thread ended, all asked at once, then the improvement before the proof
+    // it reads: none may touch the board or the run after this.
+    void encerrar() {
+        for (Trabalhador* t : todos()) t->pedirParada();
+        melhora.reset();
+        prova.reset();
+        blocos.reset();
+        local.reset();
     }
 };
 
 void montarSat(Carteira& c, const LinhaMontagem& linha, const ExecucaoBalanceamento& execucao,
                const CargasInteiras& cargas, int limite, Parada& parada,
                const AjustesBusca& ajustes) {
+    c.local = std::make_unique<MelhoraLocal>(linha, execucao, cargas, limite, parada, ajustes);
     c.grupos = std::make_unique<AprofundamentoGrupos>(linha, execucao, cargas, parada, ajustes);
     c.blocos = std::make_unique<BlocosSat>(*c.grupos, cargas, ajustes);
     c.prova = std::make_unique<ProvaSat>(linha, execucao, cargas, limite, ajustes);
@@ -68,20 +96,24 @@ void montarSat(Carteira& c, const LinhaMontagem& linha, const ExecucaoBalanceame
     c.prova->juntar(c.melhora.get());
 }
 
-// Steps the workers until the board is proven, the stop is asked for, or none has anything
-// left to do; waits on the board while only their own threads work.
+// Steps the workers whose turn it is until the board is proven, the stop is asked for, or
+// none has anything left to do; waits on the board while only their own threads work.
 void coordenar(const Carteira& c, Quadro& quadro, Parada& parada, const AjustesBusca& ajustes) {
     const std::vector<Trabalhador*> trabalhadores = c.todos();
+    std::vector<Trabalhador*> daVez;
     while (!quadro.provado() && !parada.parar()) {
         const std::uint64_t visto = quadro.avisos();
-        for (Trabalhador* t : trabalhadores) {
+        daVez.clear();
+        for (Trabalhador* t : trabalhadores)
+            if (c.naVez(t, ajustes.fios)) daVez.push_back(t);
+        for (Trabalhador* t : daVez) {
             if (quadro.provado() || parada.parar()) return;
             if (!t->encerrado()) t->passo(quadro);
         }
-        const bool ocupado = std::any_of(trabalhadores.begin(), trabalhadores.end(), [](auto* t) {
+        const bool ocupado = std::any_of(daVez.begin(), daVez.end(), [](auto* t) {
             return !t->encerrado() && !t->aguardando();
         });
-        const bool comFio = std::any_of(trabalhadores.begin(), trabalhadores.end(),
+        const bool comFio = std::any_of(daVez.begin(), daVez.end(),
                                         [](auto* t) { return !t->encerrado() && t->comFio(); });
         if (!ocupado && !comFio) return;
         if (!ocupado) quadro.esperar(visto, std::chrono::milliseconds(ajustes.esperaMaxima));
@@ -116,18 +148,8 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
 
     Carteira c;
     c.busca = std::make_unique<BuscaDoisLados>(linha, execucao, cargas, parada, ajustes);
-    if (c.busca->variosTipos()) {
-        MelhoraJanelas janelas(linha, execucao, parada, ajustes);
-        if (janelas.melhorar(cargas, r.limiteInferior)) {
-            r.postos = execucao.numeroPostos;
-            r.melhorou = true;
-            if (r.postos <= r.limiteInferior) {
-                r.limiteInferior = r.postos;
-                return r;
-            }
-        }
+    if (c.busca->variosTipos())
         montarSat(c, linha, execucao, cargas, r.limiteInferior, parada, ajustes);
-    }
 
     Quadro quadro(linha, execucao, postosDaSequencia(execucao, n), r.limiteInferior);
     coordenar(c, quadro, parada, ajustes);
@@ -136,6 +158,7 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
         if (c.melhora) c.melhora->concluir(quadro);
         if (c.prova) c.prova->concluir(quadro);
     }
+    c.encerrar();
     r.nos = c.busca->nos();
     if (quadro.melhorou()) {
         gravarPostos(quadro.postos(), execucao);

@@ -26,6 +26,9 @@ public:
     bool encerrado() const override { return !ativa_; }
     bool aguardando() const override { return comFio(); }
     bool comFio() const override { return bloco_ && !bloco_->saida(); }
+    void pedirParada() override {
+        if (bloco_) bloco_->pedirParada();
+    }
 
 private:
     void tomar();

@@ -146,7 +146,19 @@ bool Busca::excedeEmpacotamento(const Conjunto& atribuidas, int restam) const {
     }
     for (std::size_t c = 0; padroes_ && soma == restam && c < porClasse_.size(); ++c) {
         const int q = pesosDa(c);
-        soma += std::max(0, limitePadroes(pesos.data(), q, capacidadeLimite_) - porClasse[c]);
+        const int padroes = limitePadroes(pesos.data(), q, capacidadeLimite_);
+        soma += std::max(0, padroes - porClasse[c]);
+        porClasse[c] = std::max(porClasse[c], padroes);
+    }
+    // The fewest bins, while the nodes they cut pay for the bins they try.
+    const bool vale = ajustes_.amostraEmpacotamento > 0 &&
+                      passosExatos_ <= ajustes_.amostraEmpacotamento +
+                                           podasExatas_ * ajustes_.passosPorPodaEmpacotamento;
+    for (std::size_t c = 0; vale && soma == restam && c < porClasse_.size(); ++c) {
+        const int q = pesosDa(c);
+        soma += std::max(0, exatos_[c].minimo(pesos.data(), q) - porClasse[c]);
+        passosExatos_ += exatos_[c].passos();
+        podasExatas_ += soma > restam ? 1 : 0;
     }
     return soma > restam;
 }

@@ -24,6 +24,7 @@
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/conjunto.hpp"
 #include "balanceamento/exato/memoria.hpp"
+#include "balanceamento/limites/empacotamento_exato.hpp"
 #include "balanceamento/limites/limite_empacotamento.hpp"
 #include "balanceamento/limites/limite_grupos.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
@@ -214,6 +215,10 @@ private:
     // Nodes with no station to spare try the patterns' bound too, where it is cheap: a
     // line of few distinct shares, whose simplex is small.
     bool padroes_ = false;
+    // Per class, the fewest bins of what is left, remembered by multiset of shares: asked
+    // where the other bounds leave no station to spare.
+    mutable std::vector<EmpacotamentoExato> exatos_;
+    mutable std::uint64_t passosExatos_ = 0, podasExatas_ = 0;
     bool incerto_ = false;
     std::uint64_t nos_ = 0;
     std::uint64_t passos_ = 0;      // loads extended

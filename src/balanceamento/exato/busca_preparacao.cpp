@@ -241,6 +241,17 @@ void Busca::prepararClasses(std::size_t numClasses) {
             return t_[static_cast<std::size_t>(a)].pesoLimitado >
                    t_[static_cast<std::size_t>(b)].pesoLimitado;
         });
+    exatos_.clear();
+    const std::size_t estados = ajustes_.orcamento().empacotamento /
+                                EmpacotamentoExato::bytesPorEstado(tamanhos.size()) /
+                                std::max<std::size_t>(numClasses, 1);
+    for (const std::vector<int>& membros : porPeso_) {
+        std::vector<std::int64_t> pesos;
+        for (const int b : membros) pesos.push_back(t_[static_cast<std::size_t>(b)].pesoLimitado);
+        exatos_.emplace_back(pesos, capacidadeLimite_,
+                             std::min(estados, ajustes_.maxEstadosEmpacotamento),
+                             ajustes_.passosEmpacotamento);
+    }
     for (Tarefa& t : t_)
         t.dependentes = (porAlternativa_[t.zona] & porClasse_[static_cast<std::size_t>(t.classe)])
                             .menos(porZona_[t.zona]);

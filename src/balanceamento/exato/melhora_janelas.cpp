@@ -12,11 +12,12 @@ namespace korventa {
 MelhoraJanelas::MelhoraJanelas(const LinhaMontagem& linha, ExecucaoBalanceamento& execucao,
                                Parada& monitor, const AjustesBusca& ajustes)
     : linha_(linha), execucao_(execucao), monitor_(monitor), ajustes_(ajustes),
-      postos_(postosDaSequencia(execucao, linha.numOperacoes)),
+      ajustesJanela_(ajustes), postos_(postosDaSequencia(execucao, linha.numOperacoes)),
       sucessores_(static_cast<std::size_t>(linha.numOperacoes + 1)),
       sub_(std::make_unique<LinhaMontagem>()),
       subExecucao_(std::make_unique<ExecucaoBalanceamento>()) {
     subExecucao_->tempoCiclo = execucao.tempoCiclo;
+    ajustesJanela_.amostraEmpacotamento = 0;
     const int n = linha.numOperacoes;
     for (int op = 1; op <= n; ++op) {
         const Operacao& o = linha.operacoes[op];
@@ -54,7 +55,7 @@ MelhoraJanelas::Saida MelhoraJanelas::tentar(std::size_t inicio, int largura,
     }
     CargasInteiras cargas;
     if (!converterCargas(*subExecucao_, sub_->numOperacoes, cargas)) return Saida::nada;
-    Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_, ajustes_);
+    Busca busca(*sub_, *subExecucao_, cargas, reverso, monitor_, ajustesJanela_);
     if (busca.procurar(mesmos ? largura : largura - 1, orcamento) != Desfecho::achou)
         return busca.interrompida() ? Saida::parou : Saida::nada;
     std::vector<PostoAchado> achados = busca.solucao();

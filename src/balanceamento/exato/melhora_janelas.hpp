@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -61,6 +62,8 @@ public:
     // Each group of kinds placed anew among the other stations (melhora_grupos). True when
     // a station went.
     bool porGrupos(const CargasInteiras& cargas, int limiteInferior);
+    // Told the stations each time they are written into the run's best sequence.
+    void avisarMelhora(std::function<void(const Postos&)> aviso) { aviso_ = std::move(aviso); }
 
 private:
     // The operations of a station in an order the rules allow (the order given kept where
@@ -84,19 +87,25 @@ private:
     std::vector<std::size_t> porCarga() const;
     // The stations into the run's best sequence, if fewer than it has.
     void registrar() {
-        if (postos_.size() < execucao_.numeroPostos) gravarPostos(postos_, execucao_);
+        if (postos_.size() >= execucao_.numeroPostos) return;
+        gravarPostos(postos_, execucao_);
+        if (aviso_) aviso_(postos_);
     }
 
     const LinhaMontagem& linha_;
     ExecucaoBalanceamento& execucao_;
     Parada& monitor_;
     const AjustesBusca& ajustes_;
+    // The windows' searches never search the fewest bins: on a few thousand nodes each, the
+    // bins' search would take the time the windows are given for their loads.
+    AjustesBusca ajustesJanela_;
     Postos postos_;
     Postos sucessores_; // by operation number
     std::unique_ptr<LinhaMontagem> sub_;
     std::unique_ptr<ExecucaoBalanceamento> subExecucao_;
     std::array<int, maxOperacoes + 1> numeroNaJanela_{};
     LimiteTipos tiposDaLinha_; // for the groups, prepared on their first use
+    std::function<void(const Postos&)> aviso_;
     bool parou_ = false;
 };
 

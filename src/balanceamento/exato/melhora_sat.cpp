@@ -26,14 +26,17 @@ std::unique_ptr<PostosSatParalelo> MelhoraSat::ceder(int alvo) {
 // or its "no room" counted; no more are looked for when it leaves none for fewer, or failed.
 void MelhoraSat::tomar(Quadro& quadro) {
     if (!sat_ || sat_->alvo() >= quadro.melhor() || !sat_->saida()) return;
-    const PostosSat& sat = sat_->sat();
     switch (*sat_->saida()) {
-    case PostosSat::Saida::achou: ativa_ = quadro.oferecer(sat.postos(), true) && ativa_; break;
-    case PostosSat::Saida::impossivel:
-        if (sat.exata()) quadro.elevarLimite(sat_->alvo() + 1, true);
-        // Rounded shares that leave no room for this count leave none for fewer.
-        ativa_ = sat.exata() && ativa_;
+    case PostosSat::Saida::achou:
+        ativa_ = quadro.oferecer(sat_->sat().postos(), true) && ativa_;
         break;
+    case PostosSat::Saida::impossivel: {
+        const bool exata = sat_->sat().exata();
+        if (exata) quadro.elevarLimite(sat_->alvo() + 1, true);
+        // Rounded shares that leave no room for this count leave none for fewer.
+        ativa_ = exata && ativa_;
+        break;
+    }
     case PostosSat::Saida::parou:
     case PostosSat::Saida::falhou: ativa_ = false; break; // it failed
     default: break;

@@ -31,6 +31,9 @@ public:
     bool aguardando() const override { return comFio(); }
     bool comFio() const override { return sat_ && !sat_->saida(); }
     void concluir(Quadro& quadro) override { tomar(quadro); }
+    void pedirParada() override {
+        if (sat_) sat_->pedirParada();
+    }
 
     // Its solver, when it looks for `alvo` rounded down: handed over to the proof.
     std::unique_ptr<PostosSatParalelo> ceder(int alvo);

@@ -461,7 +461,8 @@ void PostosSat::construir(const ProblemaPostos& problema, int postos, Parada& mo
         for (const LimiteTipos::Operacao& t : problema.tipos)
             numTipos = std::max({numTipos, t.tipo1 + 1, t.tipo2 + 1});
         std::vector<std::vector<int>> doTipoNo(static_cast<std::size_t>(postos + 1));
-        for (int k = 1; k <= postos && !md.excedeu; ++k) {
+        // Asked station by station: a model stopped half made searches nothing (parou).
+        for (int k = 1; k <= postos && !md.excedeu && !md.parada.terminate(); ++k) {
             md.posto(problema, k, numTipos, doTipoNo[static_cast<std::size_t>(k)]);
             md.publicarMemoria();
             const std::size_t bytes = md.memoria.load(std::memory_order_relaxed);
@@ -471,7 +472,8 @@ void PostosSat::construir(const ProblemaPostos& problema, int postos, Parada& mo
                     bytes / static_cast<std::size_t>(k) * static_cast<std::size_t>(postos);
             }
         }
-        if (!md.excedeu) md.impossivel = !md.exigir(minimos, numTipos, doTipoNo);
+        if (!md.excedeu && !md.parada.parou())
+            md.impossivel = !md.exigir(minimos, numTipos, doTipoNo);
     }
     md.lerSolver();
 }

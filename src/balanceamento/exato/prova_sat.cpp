@@ -16,10 +16,9 @@ void ProvaSat::recomecar(int alvo, bool relaxada) {
 
 void ProvaSat::tomar(Quadro& quadro) {
     if (!sat_ || !sat_->saida()) return;
-    const PostosSat& sat = sat_->sat();
     switch (*sat_->saida()) {
     case PostosSat::Saida::achou:
-        if (quadro.oferecer(sat.postos(), true) || !relaxada_) {
+        if (quadro.oferecer(sat_->sat().postos(), true) || !relaxada_) {
             ativa_ = false;
             sat_.reset();
         } else {
@@ -27,7 +26,7 @@ void ProvaSat::tomar(Quadro& quadro) {
         }
         break;
     case PostosSat::Saida::impossivel:
-        if (sat.exata()) {
+        if (sat_->sat().exata()) {
             quadro.elevarLimite(alvo_ + 1, true);
             recomecar(alvo_ + 1, false);
         } else {

@@ -31,6 +31,9 @@ public:
     bool aguardando() const override { return comFio(); }
     bool comFio() const override { return sat_ && !sat_->saida(); }
     void concluir(Quadro& quadro) override { tomar(quadro); }
+    void pedirParada() override {
+        if (sat_) sat_->pedirParada();
+    }
 
     // The count it looks for, and whether rounded down.
     int alvo() const { return alvo_; }

@@ -20,6 +20,9 @@ public:
     virtual bool aguardando() const { return false; }
     // Its work runs on a thread of its own now, which will tell the board when it ends.
     virtual bool comFio() const { return false; }
+    // At the end of the search: its own thread, if any, asked to stop without waiting for it,
+    // so that every worker's thread winds down at once rather than one after another.
+    virtual void pedirParada() {}
     // At the end of the search: what its own thread finished meanwhile still counts.
     virtual void concluir(Quadro& /*quadro*/) {}
 };
