@@ -7,6 +7,7 @@
 #include "balanceamento/registros.hpp"
 #include "linha/registros.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ struct Balanceamento {
     int limiteInferior = 0;                 // no assignment has fewer stations
     bool otimo = false;                     // numeroPostos is proven the fewest
     std::string_view metodo = "heuristica"; // where the stations come from: or "exato"
+    // The shortest cycle for at most so many stations (--postos); 0 for a balancing at a
+    // volume. Then `otimo` says the cycle is proven the shortest, and cicloMinimo, when
+    // given, is the proven lower bound on the cycle.
+    int postosMaximos = 0;
+    std::optional<Real48> cicloMinimo{};
 };
 
 std::string jsonBalanceamento(const Balanceamento& b);

@@ -1,6 +1,6 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
-//   korventa-balancear LINHA.LIN --volume V [--tempo T] [--tentativas N] [--nucleos K]
+//   korventa-balancear LINHA.LIN --volume V|--postos M [--tempo T] [--tentativas N] [--nucleos K]
 //                      [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]
 //                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv]
 //
@@ -21,6 +21,9 @@
 // policy is resolverLinha's (src/balanceamento/resolver_linha.hpp). With --progresso the
 // trials done are shown on standard error while the run goes on, then the exact search's outcome
 // and how far the count may be above the fewest.
+// With --postos M instead of --volume the question is turned round: the shortest cycle time
+// at which the line fits in at most M stations, and the volume it allows in T
+// (tools/balancear/tipo2.hpp).
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
 // summary for a spreadsheet (tools/balancear/saidas.hpp).
 //
@@ -33,6 +36,7 @@
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"
 #include "balancear/saidas.hpp"
+#include "balancear/tipo2.hpp"
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
 #include "config/configuracao.hpp"
@@ -71,7 +75,8 @@ constexpr const char* textoUso =
     "     da memoria da maquina, no maximo 2048).\n";
 
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
+    std::cerr << "korventa-balancear: " << detalhe << "\n"
+              << textoUso << balancear::usoTipo2 << balancear::usoSaidas;
     return codigoUso;
 }
 
@@ -83,6 +88,7 @@ struct Argumentos {
     std::optional<std::uint16_t> nucleos;
     std::optional<std::uint16_t> limite;
     std::optional<std::uint16_t> memoria;
+    std::optional<std::uint16_t> postos;
     bool exato = false;
     bool progresso = false;
     balancear::SaidasBalanceamento saidas;
@@ -117,11 +123,13 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
                                                 : opcao == "--nucleos"    ? &r.nucleos
                                                 : opcao == "--limite"     ? &r.limite
                                                 : opcao == "--memoria"    ? &r.memoria
+                                                : opcao == "--postos"     ? &r.postos
                                                                           : nullptr;
         if (destino == nullptr) return "opcao desconhecida " + opcao;
         if (destino->has_value()) return "opcao repetida " + opcao;
         // A search in no memory at all cannot run.
-        const bool positivo = destino == &r.memoria;
+        // ... nor a line in no station.
+        const bool positivo = destino == &r.memoria || destino == &r.postos;
         std::uint16_t v = 0;
         if (!balancear::lerNumero16(valor, v) || (positivo && v == 0))
             return opcao + " quer um inteiro de " + (positivo ? "1" : "0") + " a 65535: \"" +
@@ -129,7 +137,8 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         *destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
-    if (!r.volume) return "falta --volume";
+    if (r.volume && r.postos) return "--volume e --postos nao valem juntos";
+    if (!r.volume && !r.postos) return "falta --volume (ou --postos)";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
     if (r.memoria && !r.exato) return "--memoria so vale com --exato";
     return {};
@@ -195,6 +204,20 @@ int executar(const Argumentos& a) {
     auto linha = std::make_unique<LinhaMontagem>();
     if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
+    if (a.postos) {
+        balancear::PedidoTipo2 t;
+        t.arquivo = a.arquivo;
+        t.postos = *a.postos;
+        t.tempo = a.tempo;
+        t.tentativas = a.tentativas;
+        t.nucleos = a.nucleos;
+        t.limite = a.limite;
+        t.memoria = a.memoria;
+        t.exato = a.exato;
+        t.progresso = a.progresso;
+        t.saidas = a.saidas;
+        return balancear::executarTipo2(p, t, *linha);
+    }
 
     ParametrosBalanceamento par =
         balancear::parametrosFerramenta(p, *a.volume, a.tempo, a.tentativas);
@@ -274,7 +297,8 @@ int executar(const Argumentos& a) {
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (const auto r = ferramentas::responderAjuda(a, "korventa-balancear",
-                                                   std::string(textoUso) + balancear::usoSaidas)) {
+                                                   std::string(textoUso) + balancear::usoTipo2 +
+                                                       balancear::usoSaidas)) {
         return *r;
     }
     Argumentos args;
