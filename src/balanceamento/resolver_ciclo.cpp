@@ -81,8 +81,8 @@ private:
     // The smallest cycle of the grid at which operation op needs at most `k` workers.
     Grade fronteira(int op, int k) const;
     // The shares cannot fit: more long operations than stations, or more weight than M
-    // full cycles (each station holds at most one cycle of shares; the margin covers the
-    // difference between the Real48 sums and these).
+    // full cycles (each station holds at most one cycle of shares; the margins cover the
+    // rounding of the shares and of the Real48 sums).
     bool excedeTrabalho(Grade k) const;
     Resposta avaliar(Grade k);
     // The witness's largest load as a cycle of the grid, tried: a shorter cycle it fits.
@@ -95,6 +95,11 @@ private:
     // The shortest cycle of [p.inicio, alto] that fits, `alto` fitting, by halves; p.livre
     // moves past what is proven not to.
     Grade dividirAoMeio(Pedaco& p, Grade alto);
+    // The answer's cycle brought down to its largest load as the run sums it, when the
+    // stations fit it with every operation keeping its workers: with decimal times a
+    // load's Real48 sum may lie a hair above the grid's value, which then does not hold
+    // it, and the volume follows the cycle.
+    void ajustarAoMaior();
     // One pass over the stretches: the top one by halves, then those below from the lowest.
     void percorrer(std::vector<Pedaco>& pedacos);
     // What the trials left in doubt is asked again by the exact pass.
@@ -122,6 +127,10 @@ private:
     Grade melhorK_ = gradeMaxima + 1;
     bool parou_ = false;
     bool exato_ = false; // this pass asks the exact search where the trials leave a doubt
+    // Each question to the exact search in this pass stops after so many seconds (none:
+    // at its answer); the questions left undecided count.
+    std::optional<double> fatiaSegundos_;
+    int incertos_ = 0;
 };
 
 Grade BuscaCiclo::fronteira(int op, int k) const {
@@ -142,7 +151,9 @@ bool BuscaCiclo::excedeTrabalho(Grade k) const {
         soma += d.carga.paraDouble();
     }
     const double capacidade = static_cast<double>(pedido_.postos) * c.paraDouble();
-    return longas > pedido_.postos || soma > capacidade * (1 + 1e-9) + 1e-9;
+    // A long operation's share is rounded to thousandths and may pass the cycle by half of
+    // one, alone in its station.
+    return longas > pedido_.postos || soma > capacidade * (1 + 1e-9) + 0.0005 * longas + 1e-9;
 }
 
 Resposta BuscaCiclo::avaliar(Grade k) {
@@ -162,13 +173,15 @@ Resposta BuscaCiclo::avaliar(Grade k) {
         } else if (calcularLimiteInferior(linha_, *e, ajustes_).valor > pedido_.postos) {
             resposta = Resposta::naoCabe;
         } else if (exato_ && !parar()) {
-            const ResultadoExato x = balancearExato(linha_, *e, parada_, ajustes_);
+            ParadaPrazo fatia(fatiaSegundos_, &parada_);
+            const ResultadoExato x = balancearExato(linha_, *e, fatia, ajustes_);
             if (x.estado != EstadoExato::recusado) {
                 if (e->numeroPostos <= pedido_.postos)
                     resposta = Resposta::cabe;
                 else if (x.limiteInferior > pedido_.postos)
                     resposta = Resposta::naoCabe;
             }
+            if (resposta == Resposta::incerto) ++incertos_;
         }
         if (resposta == Resposta::cabe) {
             guardar(*e, k);
@@ -206,6 +219,26 @@ void BuscaCiclo::apertar(const ExecucaoBalanceamento& e, Grade k) {
         atual = outra.get();
         k = alvo;
     }
+}
+
+void BuscaCiclo::ajustarAoMaior() {
+    Postos postos = postosDaSequencia(*melhor_, n_);
+    Real48 maior;
+    for (const Posto& p : postos) {
+        Real48 carga;
+        for (const int op : p) carga += melhor_->divisao[op].carga;
+        if (carga > maior) maior = carga;
+    }
+    if (!(maior < melhor_->tempoCiclo) || tempoMaximo_ > Real48::deInteiro(60) * maior) return;
+    auto e = std::make_unique<ExecucaoBalanceamento>();
+    e->tempoCiclo = maior;
+    for (int i = 1; i <= n_; ++i) {
+        e->divisao[i] = dividirOperacao(linha_.operacoes[i].tempo, maior);
+        if (e->divisao[i].operadores != melhor_->divisao[i].operadores) return;
+    }
+    if (!ordenarPostos(linha_, *e, postos)) return;
+    gravarPostos(postos, *e);
+    *melhor_ = *e;
 }
 
 Grade BuscaCiclo::dividirAoMeio(Pedaco& p, Grade alto) {
@@ -308,13 +341,19 @@ void BuscaCiclo::executar(ExecucaoBalanceamento& execucao) {
     Pedaco& alto = pedacos.back();
     alto.livre = std::max(
         alto.livre, static_cast<Grade>(std::ceil(somaTempos_ * den_ / pedido_.postos - 1e-7)));
-    // The trials first, for a good answer soon; then the exact search where they left a
-    // doubt below it.
+    // The trials first, for a good answer soon.
     percorrer(pedacos);
-    if (pedido_.exato && !parar()) {
+    // Then the exact search where they left a doubt, in passes whose questions may take 1,
+    // 4, 16... seconds each, so that one hard cycle does not hold up the others; a pass
+    // that leaves nothing undecided is the last. Without a time limit the passes go on
+    // to the answer.
+    for (double fatia = 1; pedido_.exato && !parar(); fatia *= 4) {
         exato_ = true;
+        fatiaSegundos_ = fatia;
+        incertos_ = 0;
         esquecerIncertos();
         percorrer(pedacos);
+        if (incertos_ == 0) break;
     }
     const Grade resposta = melhorK_;
 
@@ -327,12 +366,15 @@ void BuscaCiclo::executar(ExecucaoBalanceamento& execucao) {
             break;
         }
     }
+    ajustarAoMaior();
     execucao = *melhor_;
     r_.estado = EstadoCiclo::encontrado;
     r_.tempoCiclo = execucao.tempoCiclo;
     r_.postos = execucao.numeroPostos;
-    r_.cicloMinimo = ciclo(std::min(provado, melhorK_));
     r_.otimo = provado >= melhorK_;
+    // No cycle of the grid below the answer's fits, and between the grid's cycle below it
+    // and its largest load no sum of shares lies but for the Real48 rounding.
+    r_.cicloMinimo = r_.otimo ? r_.tempoCiclo : ciclo(provado);
     r_.interrompido = parou_;
 }
 

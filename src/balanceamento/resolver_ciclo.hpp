@@ -62,11 +62,13 @@ enum class EstadoCiclo : std::uint8_t {
 
 struct ResolucaoCiclo {
     EstadoCiclo estado = EstadoCiclo::nenhum;
-    Real48 tempoCiclo; // the shortest cycle found that fits
-    int postos = 0;    // stations of the answer, at most M
-    // With `exato`: every cycle of the grid below cicloMinimo was proven not to fit; otimo
-    // when that reaches tempoCiclo. Without it cicloMinimo holds only what the bounds
-    // proved.
+    // The shortest cycle found that fits: a cycle of the grid, or the answer's largest load
+    // when that is shorter (a Real48 sum a hair above the grid's cycle below).
+    Real48 tempoCiclo;
+    int postos = 0; // stations of the answer, at most M
+    // Every cycle of the grid below cicloMinimo (among those taken: see `partilhar`) was
+    // proven not to fit; otimo when that reaches tempoCiclo. Without `exato` only the
+    // bounds prove.
     Real48 cicloMinimo;
     bool otimo = false;
     // The search was stopped (time limit or `parada`) before it ended.

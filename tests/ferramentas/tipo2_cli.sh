@@ -12,11 +12,12 @@ cp "$amostras/CAFETEIR.LIN" . || exit 1
 falha() { echo "FAIL: $*"; exit 1; }
 campo() { sed -n "s/^  \"$1\": \"\{0,1\}\([^\",]*\).*/\1/p" "$2"; }
 
-# Five stations: the shortest cycle 1.72 (the largest load), 279 pieces in 480.
+# Five stations: the shortest cycle 1.71 (the largest load), 280 pieces in 480.
 "$balancear" CAFETEIR.LIN --postos 5 >saida.json 2>erro.txt || falha "--postos 5: $(cat erro.txt)"
-[ "$(campo tempoCiclo saida.json)" = "1.720" ] || falha "cycle: $(campo tempoCiclo saida.json)"
+[ "$(campo tempoCiclo saida.json)" = "1.710" ] || falha "cycle: $(campo tempoCiclo saida.json)"
+[ "$(campo tempoGargalo saida.json)" = "1.710" ] || falha "the cycle is not the largest load"
 [ "$(campo numeroPostos saida.json)" -le 5 ] || falha "stations: $(campo numeroPostos saida.json)"
-[ "$(campo volumeProducao saida.json)" = "279" ] || falha "volume: $(campo volumeProducao saida.json)"
+[ "$(campo volumeProducao saida.json)" = "280" ] || falha "volume: $(campo volumeProducao saida.json)"
 [ "$(campo postosMaximos saida.json)" = "5" ] || falha "postosMaximos missing"
 grep -q '"cicloMinimo"' saida.json && falha "cicloMinimo only with --exato"
 
@@ -24,8 +25,14 @@ grep -q '"cicloMinimo"' saida.json && falha "cicloMinimo only with --exato"
 "$balancear" CAFETEIR.LIN --postos 5 --exato --tempo 960 >saida.json 2>erro.txt ||
     falha "--exato: $(cat erro.txt)"
 [ "$(campo otimo saida.json)" = "true" ] || falha "not proven"
-[ "$(campo cicloMinimo saida.json)" = "1.720" ] || falha "cicloMinimo: $(campo cicloMinimo saida.json)"
-[ "$(campo volumeProducao saida.json)" = "558" ] || falha "volume in 960: $(campo volumeProducao saida.json)"
+[ "$(campo cicloMinimo saida.json)" = "1.710" ] || falha "cicloMinimo: $(campo cicloMinimo saida.json)"
+[ "$(campo volumeProducao saida.json)" = "561" ] || falha "volume in 960: $(campo volumeProducao saida.json)"
+
+# The balancing at the volume found takes the five stations, at one piece more it takes six.
+"$balancear" CAFETEIR.LIN --volume 280 --exato >saida.json 2>erro.txt || falha "volume 280"
+[ "$(campo numeroPostos saida.json)" = "5" ] || falha "volume 280: $(campo numeroPostos saida.json)"
+"$balancear" CAFETEIR.LIN --volume 281 --exato >saida.json 2>erro.txt || falha "volume 281"
+[ "$(campo numeroPostos saida.json)" = "6" ] || falha "volume 281: $(campo numeroPostos saida.json)"
 
 # Four stations hold the line's classes at no cycle.
 "$balancear" CAFETEIR.LIN --postos 4 >saida.json 2>erro.txt

@@ -98,7 +98,8 @@ int executarTipo2(plataforma::Plataforma& p, const PedidoTipo2& a, const LinhaMo
     b.resultado = resultado.get();
     b.resumo = resumo.get();
     b.limiteInferior = calcularLimiteInferior(linha, *execucao).valor;
-    b.otimo = a.exato && r.otimo;
+    // Proven the shortest, as for a balancing, by the bounds alone or by the search.
+    b.otimo = r.otimo;
     b.metodo = a.exato ? "exato" : "heuristica";
     b.postosMaximos = a.postos;
     if (a.exato) b.cicloMinimo = r.cicloMinimo;
