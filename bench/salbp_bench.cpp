@@ -980,7 +980,7 @@ void medirTipo2(const std::string& dados, const std::string& amostras, double li
               << "|---:|---:|---:|---:|\n"
               << "| " << comparaveis << " | " << heuristicaOtima << " | "
               << fixo(comparaveis > 0 ? 100 * somaDesvio / comparaveis : 0, 2) << " % | "
-              << fixo(100 * maiorDesvio, 2) << " % |\n\n";
+              << fixo(100 * maiorDesvio, 2) << " % |\n\nNo target is set for the heuristic.\n\n";
 
     // The sample lines and the generated ones at the stations of their exact balancing.
     struct Caso {
@@ -1029,6 +1029,9 @@ void medirTipo2(const std::string& dados, const std::string& amostras, double li
                              static_cast<int>(480 / r.tempoCiclo.paraDouble() * (1 + 1e-9)))
                        : std::string("-");
         };
+        auto texto = [](const ResolucaoCiclo& r, Real48 v) {
+            return r.estado == EstadoCiclo::encontrado ? v.texto(3) : std::string("none");
+        };
         const Real48 ciclo =
             Real48::deNatural(480) / Real48::deNatural(static_cast<std::uint32_t>(c.volume));
         std::cerr << c.nome << " v=" << c.volume << " m=" << tipo1.postos << ": heuristic "
@@ -1036,11 +1039,12 @@ void medirTipo2(const std::string& dados, const std::string& amostras, double li
                   << (e.otimo ? " proven" : "") << " in " << fixo(se, 1) << " s\n";
         std::cout << "| " << c.nome << " | " << c.volume << " | " << ciclo.texto(3) << " | "
                   << tipo1.postos << (tipo1.provado ? "" : " (not proven)") << " | "
-                  << h.tempoCiclo.texto(3) << " | " << e.tempoCiclo.texto(3) << " | "
-                  << e.cicloMinimo.texto(3) << " | " << (e.otimo ? "yes" : "**no**") << " | "
+                  << texto(h, h.tempoCiclo) << " | " << texto(e, e.tempoCiclo) << " | "
+                  << texto(e, e.cicloMinimo) << " | " << (e.otimo ? "yes" : "**no**") << " | "
                   << volume(e) << " | " << fixo(se, 1) << " |\n";
     }
-    std::cout << "\n";
+    std::cout << "\nNo target is set for these lines: the table says what is found and "
+                 "proven.\n\n";
 }
 
 // The generated lines of the exact table, as .LIN files.

@@ -15,6 +15,10 @@ struct AjustesBusca {
     // The exact search starts from the stations of at least so many trials: more trials
     // are cheap where the search would take long to shorten a poor start.
     std::uint16_t tentativasDoComeco = 1000;
+    // The exact search may end, unproven, once it holds so many stations or fewer (0: only
+    // at its proof or its stop): the question of the shortest cycle for M stations asks
+    // only whether M do.
+    int postosBastam = 0;
 
     // ---- Resources ------------------------------------------------------------------------
     // What the whole search may hold, in MiB (0: 2,048; the batch tool's default is a quarter

@@ -100,8 +100,14 @@ private:
     // load's Real48 sum may lie a hair above the grid's value, which then does not hold
     // it, and the volume follows the cycle.
     void ajustarAoMaior();
-    // One pass over the stretches: the top one by halves, then those below from the lowest.
-    void percorrer(std::vector<Pedaco>& pedacos);
+    // The stretches below the top one, from the highest, while below the best found.
+    void percorrerAbaixo(std::vector<Pedaco>& pedacos);
+    // The first pass's time for each question to the exact search.
+    double primeiraFatia() const {
+        return pedido_.limiteSegundos ? std::max(1.0, *pedido_.limiteSegundos / 8) : 1.0;
+    }
+    // The exact search's passes over the top stretch (abaixo false) or those below.
+    void passesExatos(std::vector<Pedaco>& pedacos, bool abaixo);
     // What the trials left in doubt is asked again by the exact pass.
     void esquecerIncertos() {
         std::erase_if(respostas_, [](const auto& r) { return r.second == Resposta::incerto; });
@@ -174,7 +180,9 @@ Resposta BuscaCiclo::avaliar(Grade k) {
             resposta = Resposta::naoCabe;
         } else if (exato_ && !parar()) {
             ParadaPrazo fatia(fatiaSegundos_, &parada_);
-            const ResultadoExato x = balancearExato(linha_, *e, fatia, ajustes_);
+            AjustesBusca ajustes = ajustes_;
+            ajustes.postosBastam = pedido_.postos;
+            const ResultadoExato x = balancearExato(linha_, *e, fatia, ajustes);
             if (x.estado != EstadoExato::recusado) {
                 if (e->numeroPostos <= pedido_.postos)
                     resposta = Resposta::cabe;
@@ -257,25 +265,41 @@ Grade BuscaCiclo::dividirAoMeio(Pedaco& p, Grade alto) {
     return alto;
 }
 
-void BuscaCiclo::percorrer(std::vector<Pedaco>& pedacos) {
-    dividirAoMeio(pedacos.back(), melhorK_);
-    // Then the stretches below, from the lowest up, while they lie below the best found: in
-    // each, either its longest cycle leaves more than M stations (and every shorter one of
-    // it does), or the shortest that fits is found by halves and no lower stretch holds one.
-    for (std::size_t i = 0; i + 1 < pedacos.size() && !parar(); ++i) {
+void BuscaCiclo::percorrerAbaixo(std::vector<Pedaco>& pedacos) {
+    // From the highest down, for a shorter cycle soon: in each, either its longest cycle
+    // below the best leaves more than M stations (and every shorter one of it does), or
+    // the shortest that fits is found by halves. Every stretch below the answer is asked,
+    // since one more worker may let a lower one fit.
+    for (std::size_t i = pedacos.size() - 1; i-- > 0 && !parar();) {
         Pedaco& p = pedacos[i];
-        if (p.inicio >= melhorK_) break;
-        if (p.livre > p.fim) continue;
+        if (p.inicio >= melhorK_ || p.livre > p.fim) continue;
         const Grade fim = std::min(p.fim, melhorK_ - 1);
+        if (p.livre > fim) continue;
         const Resposta topoPedaco = avaliar(fim);
-        if (topoPedaco == Resposta::naoCabe) {
+        if (topoPedaco == Resposta::naoCabe)
             p.livre = fim + 1;
-            continue;
-        }
-        if (topoPedaco == Resposta::incerto) continue;
-        dividirAoMeio(p, std::min(fim, melhorK_));
-        break;
+        else if (topoPedaco == Resposta::cabe)
+            dividirAoMeio(p, std::min(fim, melhorK_));
     }
+}
+
+void BuscaCiclo::passesExatos(std::vector<Pedaco>& pedacos, bool abaixo) {
+    // Passes whose questions may take an eighth of the time limit (a second without one)
+    // and four times as long each pass, so that one hard cycle does not hold up the others;
+    // a pass that leaves nothing undecided is the last. Without a time limit the passes go
+    // on to the answer.
+    for (double fatia = primeiraFatia(); !parar(); fatia *= 4) {
+        exato_ = true;
+        fatiaSegundos_ = fatia;
+        incertos_ = 0;
+        esquecerIncertos();
+        if (abaixo)
+            percorrerAbaixo(pedacos);
+        else
+            dividirAoMeio(pedacos.back(), melhorK_);
+        if (incertos_ == 0) break;
+    }
+    exato_ = false;
 }
 
 void BuscaCiclo::executar(ExecucaoBalanceamento& execucao) {
@@ -324,8 +348,10 @@ void BuscaCiclo::executar(ExecucaoBalanceamento& execucao) {
     const Grade livre = std::min(
         gradeMaxima, std::max(topo, static_cast<Grade>(std::ceil(somaTempos_ * den_ + 1e-7))));
     Resposta folgada = avaliar(livre);
-    if (folgada == Resposta::incerto && pedido_.exato) {
+    for (double fatia = primeiraFatia(); folgada == Resposta::incerto && pedido_.exato && !parar();
+         fatia *= 4) {
         exato_ = true;
+        fatiaSegundos_ = fatia;
         esquecerIncertos();
         folgada = avaliar(livre);
         exato_ = false;
@@ -341,20 +367,14 @@ void BuscaCiclo::executar(ExecucaoBalanceamento& execucao) {
     Pedaco& alto = pedacos.back();
     alto.livre = std::max(
         alto.livre, static_cast<Grade>(std::ceil(somaTempos_ * den_ / pedido_.postos - 1e-7)));
-    // The trials first, for a good answer soon.
-    percorrer(pedacos);
-    // Then the exact search where they left a doubt, in passes whose questions may take 1,
-    // 4, 16... seconds each, so that one hard cycle does not hold up the others; a pass
-    // that leaves nothing undecided is the last. Without a time limit the passes go on
-    // to the answer.
-    for (double fatia = 1; pedido_.exato && !parar(); fatia *= 4) {
-        exato_ = true;
-        fatiaSegundos_ = fatia;
-        incertos_ = 0;
-        esquecerIncertos();
-        percorrer(pedacos);
-        if (incertos_ == 0) break;
-    }
+    // The top stretch by halves, the trials first for a good answer soon, then the exact
+    // search where they left a doubt; then the stretches below it, by the trials and the
+    // bounds first (most fall to the bounds at once), the exact search again last.
+    dividirAoMeio(alto, melhorK_);
+    if (pedido_.exato) passesExatos(pedacos, false);
+    esquecerIncertos();
+    percorrerAbaixo(pedacos);
+    if (pedido_.exato) passesExatos(pedacos, true);
     const Grade resposta = melhorK_;
 
     // Proven: every cycle below the first one of the grid that no proof covers.

@@ -12,7 +12,9 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace korventa {
@@ -137,6 +139,10 @@ const std::vector<Perfil> perfis = {
     {"everything, no precedences", 4, 7, {"P", "D"}, 2, 0.3, 8, 0.2, 0.0, 12},
 };
 
+void PrintTo(const Perfil& p, std::ostream* os) {
+    *os << p.nome;
+}
+
 class CicloContraForcaBruta : public testing::TestWithParam<Perfil> {};
 
 TEST_P(CicloContraForcaBruta, oMenorCicloEOsPostosDasRegras) {
@@ -255,6 +261,10 @@ struct ParSalbp2 {
     int ciclo;
 };
 
+void PrintTo(const ParSalbp2& p, std::ostream* os) {
+    *os << p.arquivo << " m=" << p.m;
+}
+
 class CicloPublicado : public testing::TestWithParam<ParSalbp2> {};
 
 TEST_P(CicloPublicado, igualAoOtimoPublicado) {
@@ -279,7 +289,13 @@ INSTANTIATE_TEST_SUITE_P(Scholl, CicloPublicado,
                                          ParSalbp2{"GUNTHER.IN2", 10, 50},
                                          ParSalbp2{"KILBRID.IN2", 5, 111},
                                          ParSalbp2{"SAWYER30.IN2", 7, 47},
-                                         ParSalbp2{"LUTZ2.IN2", 20, 25}));
+                                         ParSalbp2{"LUTZ2.IN2", 20, 25}),
+                         [](const testing::TestParamInfo<ParSalbp2>& i) {
+                             std::string s;
+                             for (const char c : std::string(i.param.arquivo))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) s += c;
+                             return s + "m" + std::to_string(i.param.m);
+                         });
 
 } // namespace
 } // namespace korventa

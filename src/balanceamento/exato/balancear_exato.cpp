@@ -72,10 +72,13 @@ void montarSat(Carteira& c, const LinhaMontagem& linha, const ExecucaoBalanceame
 // left to do; waits on the board while only their own threads work.
 void coordenar(const Carteira& c, Quadro& quadro, Parada& parada, const AjustesBusca& ajustes) {
     const std::vector<Trabalhador*> trabalhadores = c.todos();
-    while (!quadro.provado() && !parada.parar()) {
+    const auto basta = [&] {
+        return ajustes.postosBastam > 0 && quadro.melhor() <= ajustes.postosBastam;
+    };
+    while (!quadro.provado() && !parada.parar() && !basta()) {
         const std::uint64_t visto = quadro.avisos();
         for (Trabalhador* t : trabalhadores) {
-            if (quadro.provado() || parada.parar()) return;
+            if (quadro.provado() || parada.parar() || basta()) return;
             if (!t->encerrado()) t->passo(quadro);
         }
         const bool ocupado = std::any_of(trabalhadores.begin(), trabalhadores.end(), [](auto* t) {
@@ -118,11 +121,16 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
     c.busca = std::make_unique<BuscaDoisLados>(linha, execucao, cargas, parada, ajustes);
     if (c.busca->variosTipos()) {
         MelhoraJanelas janelas(linha, execucao, parada, ajustes);
-        if (janelas.melhorar(cargas, r.limiteInferior)) {
+        // The windows end at the bound, or at the count asked for when that is enough.
+        if (janelas.melhorar(cargas, std::max(r.limiteInferior, ajustes.postosBastam))) {
             r.postos = execucao.numeroPostos;
             r.melhorou = true;
             if (r.postos <= r.limiteInferior) {
                 r.limiteInferior = r.postos;
+                return r;
+            }
+            if (ajustes.postosBastam > 0 && r.postos <= ajustes.postosBastam) {
+                r.estado = EstadoExato::interrompido;
                 return r;
             }
         }
