@@ -266,21 +266,24 @@ Grade BuscaCiclo::dividirAoMeio(Pedaco& p, Grade alto) {
 }
 
 void BuscaCiclo::percorrerAbaixo(std::vector<Pedaco>& pedacos) {
-    // From the highest down, for a shorter cycle soon: in each, either its longest cycle
-    // below the best leaves more than M stations (and every shorter one of it does), or
-    // the shortest that fits is found by halves. Every stretch below the answer is asked,
-    // since one more worker may let a lower one fit.
+    // The answer lies in the lowest stretch whose longest cycle fits: the stretches are
+    // asked at their longest cycle below the best from the highest down (each that fits
+    // gives a shorter cycle at once), and the lowest that fits is searched by halves. One
+    // whose longest cycle does not fit is out whole (every shorter one of it does not). Every
+    // stretch below the answer has to be asked, since one more worker may let a lower one
+    // fit.
+    std::size_t maisBaixo = pedacos.size();
     for (std::size_t i = pedacos.size() - 1; i-- > 0 && !parar();) {
         Pedaco& p = pedacos[i];
         if (p.inicio >= melhorK_ || p.livre > p.fim) continue;
         const Grade fim = std::min(p.fim, melhorK_ - 1);
         if (p.livre > fim) continue;
         const Resposta topoPedaco = avaliar(fim);
-        if (topoPedaco == Resposta::naoCabe)
-            p.livre = fim + 1;
-        else if (topoPedaco == Resposta::cabe)
-            dividirAoMeio(p, std::min(fim, melhorK_));
+        if (topoPedaco == Resposta::naoCabe) p.livre = fim + 1;
+        if (topoPedaco == Resposta::cabe) maisBaixo = i;
     }
+    if (maisBaixo < pedacos.size() && !parar())
+        dividirAoMeio(pedacos[maisBaixo], std::min(pedacos[maisBaixo].fim, melhorK_));
 }
 
 void BuscaCiclo::passesExatos(std::vector<Pedaco>& pedacos, bool abaixo) {

@@ -17,10 +17,10 @@
 // cycle fits every longer one, and the line fits in M stations from some cycle of the piece
 // up, or nowhere in it. Across pieces it does not: one more worker may let a shorter cycle
 // fit where a longer did not. The search therefore takes the piece of cycles at least the
-// longest time first (no operation shared), searching it by halves for a good answer soon,
-// then the pieces below it from the lowest up, and in each the shortest cycle that fits by
-// halves once its longest cycle does. No cycle below 1/60 of the longest time is taken,
-// which the balancing refuses.
+// longest time first (no operation shared) by halves, then every piece below it from the
+// highest down, each by halves once its longest cycle below the best fits; a piece whose
+// longest cycle is proven not to fit is out whole. No cycle below 1/60 of the longest time
+// is taken, which the balancing refuses.
 #pragma once
 
 #include "balanceamento/ajustes_busca.hpp"
