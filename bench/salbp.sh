@@ -55,5 +55,11 @@ tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
         echo
         cat "$raiz/docs/varredura-tempo.md"
     fi
-} >"$raiz/docs/benchmarks.md"
+    # The type II section, measured apart (bench/tipo2.sh), kept at the end.
+    if [ -f "$raiz/docs/benchmarks.md" ] && grep -q '^## Type II: ' "$raiz/docs/benchmarks.md"; then
+        echo
+        sed -n '/^## Type II: /,$p' "$raiz/docs/benchmarks.md"
+    fi
+} >"$raiz/docs/benchmarks.md.novo"
+mv "$raiz/docs/benchmarks.md.novo" "$raiz/docs/benchmarks.md"
 echo "docs/benchmarks.md written" >&2

@@ -4,7 +4,8 @@
 //   salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] [--repeticoes-referencia N]
 //               [--sem-referencia] [--sem-otto] [--sem-instancias] [--sem-velocidade]
 //               [--sem-exato] [--limite-exato S] [--limite N]
-//   salbp_bench --gravar-geradas DIR
+//   salbp_bench --dados DIR --amostras DIR --tipo2 [--limite-tipo2 S] [--limite-linhas-tipo2 L]
+//   [--juntos K] salbp_bench --gravar-geradas DIR
 //
 // DIR holds optima.csv, scholl1993/*.IN2 and otto2013/ (optima_subset.csv and the .alb
 // files); the sample lines (*.LIN) are read from --amostras. Printed as Markdown on
@@ -27,6 +28,14 @@
 //    (default 10): the count, whether it is proven, and the processor time; then the
 //    sample lines and generated lines of 225 operations with three classes and three zones.
 //
+// --tipo2 measures only the reverse question, the shortest cycle for at most m stations
+// (resolverCiclo, korventa-balancear --postos): Scholl's SALBP-2 pairs
+// (scholl1993/salbp2_data_sets_table.csv) exact within S seconds each (default 10) on one
+// thread, K pairs at a time (default 4), and the heuristic's 1,000 trials against the
+// proven cycle; then the sample lines and the generated lines at the stations of their own
+// exact balancing (S seconds each) at the program's volumes, the type II search given L
+// seconds a line (default 120). Printed as one section.
+//
 // --gravar-geradas writes the generated lines of the exact table as DIR/G1.LIN to G5.LIN,
 // for korventa-balancear (volume 48, available time 480), and does nothing else.
 //
@@ -34,6 +43,7 @@
 #include "../tests/balanceamento/heuristica_referencia.hpp"
 #include "balanceamento/heuristica.hpp"
 #include "balanceamento/limites/limite_inferior.hpp"
+#include "balanceamento/resolver_ciclo.hpp"
 #include "balanceamento/resolver_linha.hpp"
 #include "importar/importacao.hpp"
 #include "linha/edicao_linha.hpp"
@@ -41,6 +51,7 @@
 #include "linha/verificacao_linha.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +64,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------
@@ -763,6 +775,287 @@ void imprimirRecusadas(const std::vector<Medida>& ms) {
     std::cout << "\n";
 }
 
+// ---------------------------------------------------------------------------------------
+// The reverse question: the shortest cycle for at most m stations.
+
+// The processor time of the calling thread: each pair runs on one thread of its own.
+double segundosFio() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct ParTipo2 {
+    std::string grafo;
+    int m = 0;
+    int otimo = 0; // the published c*, 0 when only [inferior, superior] is known
+    int inferior = 0;
+    int superior = 0;
+};
+
+// The files of the graphs whose names the table gives otherwise.
+std::string arquivoGrafo(const std::string& grafo) {
+    if (grafo == "Arcus1") return "ARC83";
+    if (grafo == "Arcus2") return "ARC111";
+    if (grafo == "Kilbridge") return "KILBRID";
+    if (grafo == "Sawyer") return "SAWYER30";
+    if (grafo == "Tonge") return "TONGE70";
+    std::string r = grafo;
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::vector<ParTipo2> lerSalbp2(const std::string& dados) {
+    std::vector<ParTipo2> r;
+    std::string texto;
+    if (!lerTexto(dados + "/scholl1993/salbp2_data_sets_table.csv", texto)) return r;
+    std::istringstream s(texto);
+    std::string l;
+    std::getline(s, l);
+    while (std::getline(s, l)) {
+        // data_set,graph,m,c* or "[LB,UB]",...
+        const std::vector<std::string> c = campos(l);
+        if (c.size() < 4) continue;
+        ParTipo2 p;
+        p.grafo = c[1];
+        p.m = inteiro(c[2]);
+        if (!c[3].empty() && c[3][0] == '"') {
+            p.inferior = inteiro(c[3].substr(2));
+            p.superior = c.size() > 4 ? inteiro(c[4]) : 0;
+        } else {
+            p.otimo = p.inferior = p.superior = inteiro(c[3]);
+        }
+        r.push_back(p);
+    }
+    return r;
+}
+
+struct MedidaTipo2 {
+    ParTipo2 par;
+    bool importada = false;
+    std::string motivo;
+    ResolucaoCiclo exato;
+    double segundos = 0;
+    ResolucaoCiclo heuristica;
+    double segundosHeuristica = 0;
+};
+
+ResolucaoCiclo medirCiclo(const LinhaMontagem& linha, int m, bool exato, double limite,
+                          unsigned nucleos, double& segundos, bool partilhar = true) {
+    PedidoCiclo pedido;
+    pedido.partilhar = partilhar;
+    pedido.postos = m;
+    pedido.tentativas = 1000;
+    pedido.nucleos = nucleos;
+    pedido.exato = exato;
+    if (exato) pedido.limiteSegundos = limite;
+    pedido.ajustes.memoriaMiB = 512;
+    auto execucao = std::make_unique<ExecucaoBalanceamento>();
+    const double inicio = segundosFio();
+    ResolucaoCiclo r = resolverCiclo(linha, pedido, *execucao);
+    segundos = segundosFio() - inicio;
+    return r;
+}
+
+std::string cicloTexto(const ResolucaoCiclo& r) {
+    return r.estado == EstadoCiclo::encontrado ? r.tempoCiclo.texto(0) : "-";
+}
+
+void medirTipo2(const std::string& dados, const std::string& amostras, double limite,
+                double limiteLinhas, unsigned juntos) {
+    const std::vector<ParTipo2> pares = lerSalbp2(dados);
+    std::vector<MedidaTipo2> ms(pares.size());
+    std::atomic<std::size_t> proximo{0};
+    auto trabalhar = [&]() {
+        auto linha = std::make_unique<LinhaMontagem>();
+        for (std::size_t i = proximo++; i < pares.size(); i = proximo++) {
+            MedidaTipo2& m = ms[i];
+            m.par = pares[i];
+            std::string texto;
+            importacao::ResultadoMontagem montagem;
+            if (!lerTexto(dados + "/scholl1993/" + arquivoGrafo(m.par.grafo) + ".IN2", texto)) {
+                m.motivo = "cannot be read";
+                continue;
+            }
+            montagem =
+                importacao::montarLinha(importacao::lerInstancia(texto), m.par.grafo, *linha);
+            if (!montagem.aceita) {
+                m.motivo = montagem.erro;
+                continue;
+            }
+            m.importada = true;
+            // The published cycles hold every task in one worker's cycle.
+            m.exato = medirCiclo(*linha, m.par.m, true, limite, 1, m.segundos, false);
+            m.heuristica = medirCiclo(*linha, m.par.m, false, 0, 1, m.segundosHeuristica, false);
+            std::cerr << m.par.grafo << " m=" << m.par.m << ": " << cicloTexto(m.exato)
+                      << (m.exato.otimo ? " proven" : "") << " (published "
+                      << (m.par.otimo > 0 ? std::to_string(m.par.otimo)
+                                          : std::to_string(m.par.inferior) + ".." +
+                                                std::to_string(m.par.superior))
+                      << ") in " << fixo(m.segundos, 2) << " s; heuristic "
+                      << cicloTexto(m.heuristica) << "\n";
+        }
+    };
+    std::vector<std::thread> fios;
+    for (unsigned k = 0; k < std::max(1u, juntos); ++k) fios.emplace_back(trabalhar);
+    for (std::thread& f : fios) f.join();
+
+    int rodados = 0, comOtimo = 0, provados = 0, iguais = 0, provadosIguais = 0, abertos = 0;
+    int heuristicaOtima = 0, comparaveis = 0;
+    double soma = 0, maior = 0, somaDesvio = 0, maiorDesvio = 0;
+    std::string maiorPar;
+    std::vector<std::string> diferentes, sobreAbertos;
+    for (const MedidaTipo2& m : ms) {
+        if (!m.importada) continue;
+        ++rodados;
+        soma += m.segundos;
+        if (m.segundos > maior) {
+            maior = m.segundos;
+            maiorPar = m.par.grafo + " m=" + std::to_string(m.par.m);
+        }
+        const bool achou = m.exato.estado == EstadoCiclo::encontrado;
+        const double c = achou ? m.exato.tempoCiclo.paraDouble() : 0;
+        if (m.exato.otimo) ++provados;
+        const std::string nome = m.par.grafo + " m=" + std::to_string(m.par.m);
+        if (m.par.otimo > 0) {
+            ++comOtimo;
+            if (achou && c == m.par.otimo) ++iguais;
+            if (m.exato.otimo && c == m.par.otimo) ++provadosIguais;
+            if (!achou || c != m.par.otimo || !m.exato.otimo)
+                diferentes.push_back(nome + ": " + cicloTexto(m.exato) +
+                                     (m.exato.otimo
+                                          ? " proven"
+                                          : " not proven, bound " + m.exato.cicloMinimo.texto(0)) +
+                                     " against " + std::to_string(m.par.otimo));
+        } else {
+            ++abertos;
+            sobreAbertos.push_back(nome + " [" + std::to_string(m.par.inferior) + ", " +
+                                   std::to_string(m.par.superior) + "]: " +
+                                   (m.exato.otimo ? "proven " + cicloTexto(m.exato)
+                                                  : "found " + cicloTexto(m.exato) + ", bound " +
+                                                        m.exato.cicloMinimo.texto(0)));
+        }
+        if (m.exato.otimo && m.heuristica.estado == EstadoCiclo::encontrado) {
+            ++comparaveis;
+            const double d = m.heuristica.tempoCiclo.paraDouble() - c;
+            if (d <= 0) ++heuristicaOtima;
+            somaDesvio += d / c;
+            maiorDesvio = std::max(maiorDesvio, d / c);
+        }
+    }
+
+    std::cout << "## Type II: the shortest cycle for at most m stations\n\n"
+              << "`korventa-balancear LINHA.LIN --postos M --exato` (`resolverCiclo`) on every "
+                 "pair of Scholl's SALBP-2 data set whose graph the line format holds, the graph "
+                 "imported as for the tables above: at most "
+              << fixo(limite, 0) << " s a pair, one thread a pair (" << juntos
+              << " pairs at a time, 512 MiB each), processor time of that thread. As the published "
+                 "cycles do, only cycles at least the longest task time are taken "
+                 "(`PedidoCiclo::partilhar` false): below it korventa's own rule would share "
+                 "that task among several workers, which the classic problem does not allow.\n\n"
+              << "| pairs run | with a published c* | proven | equal to c* | proven equal to c* "
+                 "| open pairs | processor time (sum) | largest |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---|\n"
+              << "| " << rodados << " | " << comOtimo << " | " << provados << " | " << iguais
+              << " | " << provadosIguais << " | " << abertos << " | " << fixo(soma, 1) << " s | "
+              << fixo(maior, 2) << " s (" << maiorPar << ") |\n\n";
+    std::cout << "Not run, because the line format cannot hold them:";
+    std::string anterior;
+    for (const MedidaTipo2& m : ms) {
+        if (m.importada || m.par.grafo == anterior) continue;
+        anterior = m.par.grafo;
+        std::cout << " " << anterior << " (" << m.motivo << ");";
+    }
+    std::cout << "\n\n";
+    if (!diferentes.empty()) {
+        std::cout << "Pairs with a published c* not proven equal to it:\n\n";
+        for (const std::string& d : diferentes) std::cout << "- " << d << "\n";
+        std::cout << "\n";
+    }
+    if (!sobreAbertos.empty()) {
+        std::cout << "The open pairs (published [LB, UB]):\n\n";
+        for (const std::string& d : sobreAbertos) std::cout << "- " << d << "\n";
+        std::cout << "\n";
+    }
+    std::cout << "Target, every pair with a published c* proven equal to it within "
+              << fixo(limite, 0)
+              << " s: " << (provadosIguais == comOtimo ? "**met**" : "**not met**") << " ("
+              << provadosIguais << " of " << comOtimo << ").\n\n";
+
+    std::cout << "### The heuristic against the proven cycle\n\n"
+              << "`--postos M` without `--exato`: 1,000 trials at each cycle tried, one thread, "
+                 "on the pairs whose cycle the exact search proved.\n\n"
+              << "| pairs | heuristic optimal | mean above the proven | largest above |\n"
+              << "|---:|---:|---:|---:|\n"
+              << "| " << comparaveis << " | " << heuristicaOtima << " | "
+              << fixo(comparaveis > 0 ? 100 * somaDesvio / comparaveis : 0, 2) << " % | "
+              << fixo(100 * maiorDesvio, 2) << " % |\n\nNo target is set for the heuristic.\n\n";
+
+    // The sample lines and the generated ones at the stations of their exact balancing.
+    struct Caso {
+        std::string nome;
+        LinhaMontagem linha;
+        int volume = 0;
+    };
+    std::vector<Caso> casos;
+    for (const char* nome : {"CAFETEIR", "FOGAO4B", "GELADEIR"}) {
+        Caso c{nome, {}, 0};
+        if (amostras.empty() || !lerLin(amostras + "/" + nome + ".LIN", c.linha)) continue;
+        for (const int volume : {30, 60, 120, 240}) {
+            c.volume = volume;
+            casos.push_back(c);
+        }
+    }
+    for (unsigned semente = 1; semente <= 5; ++semente)
+        casos.push_back(
+            {"generated " + std::to_string(semente), gerarLinha(true, 1000 + semente), 48});
+    std::cout << "### Lines with classes and zones\n\n"
+              << "Each line balanced first at the volume (available time 480) as `--exato` does "
+                 "for at most "
+              << fixo(limite, 0)
+              << " s, then `--postos` at the stations it found: the heuristic's "
+                 "cycle (1,000 trials a cycle), the exact search's for at most "
+              << fixo(limiteLinhas, 0)
+              << " s (processor time; the exact search takes up to four threads on these "
+                 "lines), its proven lower bound, and whether the cycle is proven the shortest. "
+                 "The generated lines are those of `salbp_bench --gravar-geradas`.\n\n"
+              << "| line | volume | cycle | stations (type I) | heuristic cycle | exact cycle | "
+                 "bound | proven | volume allowed | s |\n"
+              << "|---|---:|---:|---:|---:|---:|---:|:---:|---:|---:|\n";
+    for (const Caso& c : casos) {
+        ParametrosBalanceamento par;
+        par.tempoDisponivel = 480;
+        par.volumeProducao = static_cast<std::uint16_t>(c.volume);
+        const Exata tipo1 = medirExata(c.linha, par, limite);
+        double sh = 0, se = 0;
+        const ResolucaoCiclo h = medirCiclo(c.linha, tipo1.postos, false, 0, 0, sh);
+        const auto inicio = segundosProcessador();
+        const ResolucaoCiclo e = medirCiclo(c.linha, tipo1.postos, true, limiteLinhas, 0, se);
+        se = segundosProcessador() - inicio;
+        auto volume = [](const ResolucaoCiclo& r) {
+            return r.estado == EstadoCiclo::encontrado
+                       ? std::to_string(
+                             static_cast<int>(480 / r.tempoCiclo.paraDouble() * (1 + 1e-9)))
+                       : std::string("-");
+        };
+        auto texto = [](const ResolucaoCiclo& r, Real48 v) {
+            return r.estado == EstadoCiclo::encontrado ? v.texto(3) : std::string("none");
+        };
+        const Real48 ciclo =
+            Real48::deNatural(480) / Real48::deNatural(static_cast<std::uint32_t>(c.volume));
+        std::cerr << c.nome << " v=" << c.volume << " m=" << tipo1.postos << ": heuristic "
+                  << h.tempoCiclo.texto(3) << ", exact " << e.tempoCiclo.texto(3)
+                  << (e.otimo ? " proven" : "") << " in " << fixo(se, 1) << " s\n";
+        std::cout << "| " << c.nome << " | " << c.volume << " | " << ciclo.texto(3) << " | "
+                  << tipo1.postos << (tipo1.provado ? "" : " (not proven)") << " | "
+                  << texto(h, h.tempoCiclo) << " | " << texto(e, e.tempoCiclo) << " | "
+                  << texto(e, e.cicloMinimo) << " | " << (e.otimo ? "yes" : "**no**") << " | "
+                  << volume(e) << " | " << fixo(se, 1) << " |\n";
+    }
+    std::cout << "\nNo target is set for these lines: the table says what is found and "
+                 "proven.\n\n";
+}
+
 // The generated lines of the exact table, as .LIN files.
 int gravarGeradas(const std::string& pasta) {
     for (unsigned semente = 1; semente <= 5; ++semente) {
@@ -783,6 +1076,8 @@ int uso() {
     std::cerr << "uso: salbp_bench --dados DIR [--amostras DIR] [--repeticoes N] "
                  "[--repeticoes-referencia N] [--sem-referencia] [--sem-otto] [--sem-instancias] "
                  "[--sem-velocidade] [--sem-exato] [--limite-exato S] [--limite N]\n"
+                 "       salbp_bench --dados DIR --amostras DIR --tipo2 [--limite-tipo2 S] "
+                 "[--limite-linhas-tipo2 L] [--juntos K]\n"
                  "       salbp_bench --gravar-geradas DIR\n";
     return 2;
 }
@@ -801,6 +1096,10 @@ int main(int argc, char** argv) {
     bool exato = true;
     double limiteExato = 10;
     int limite = 0;
+    bool tipo2 = false;
+    double limiteTipo2 = 10;
+    double limiteLinhasTipo2 = 120;
+    unsigned juntos = 4;
     if (argc == 3 && std::string(argv[1]) == "--gravar-geradas") return gravarGeradas(argv[2]);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -827,12 +1126,25 @@ int main(int argc, char** argv) {
             velocidade = false;
         else if (a == "--sem-exato")
             exato = false;
+        else if (a == "--tipo2")
+            tipo2 = true;
+        else if (a == "--limite-tipo2" && temValor)
+            limiteTipo2 = std::max(0.1, std::atof(argv[++i]));
+        else if (a == "--limite-linhas-tipo2" && temValor)
+            limiteLinhasTipo2 = std::max(0.1, std::atof(argv[++i]));
+        else if (a == "--juntos" && temValor)
+            juntos = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else
             return uso();
     }
     if (instancias && dados.empty()) return uso();
 
     const auto inicio = Relogio::now();
+    if (tipo2) {
+        medirTipo2(dados, amostras, limiteTipo2, limiteLinhasTipo2, juntos);
+        std::cerr << "salbp_bench: " << fixo(segundosDesde(inicio), 1) << " s\n";
+        return 0;
+    }
     if (velocidade) {
         medirVelocidade(repeticoes, repeticoesReferencia);
         medirNucleos(amostras, repeticoes);

@@ -19,6 +19,10 @@ struct AjustesBusca {
     // lines the solver's threads take some tenths of a second to wind down inside the
     // solver (0.3 to 0.8 s measured), and the call must still return within a second of it.
     double reservaParada = 0.3;
+    // The exact search may end, unproven, once it holds so many stations or fewer (0: only
+    // at its proof or its stop): the question of the shortest cycle for M stations asks
+    // only whether M do.
+    int postosBastam = 0;
 
     // ---- Resources ------------------------------------------------------------------------
     // What the whole search may hold, in MiB (0: 2,048; the batch tool's default is a quarter

@@ -171,11 +171,21 @@ ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
     execucao.tentativasConcluidas = 0;
     if (parametros.volumeProducao == 0 || parametros.tentativas == 0)
         return ResultadoExecucao::parametrosRecusados;
+    const Real48 tempoCiclo = Real48::deNatural(parametros.tempoDisponivel) /
+                              Real48::deNatural(parametros.volumeProducao);
+    return executarNoCiclo(linha, tempoCiclo, parametros.tentativas, execucao, monitor, opcoes);
+}
+
+ResultadoExecucao executarNoCiclo(const LinhaMontagem& linha, Real48 tempoCiclo,
+                                  std::uint16_t tentativas, ExecucaoBalanceamento& execucao,
+                                  MonitorBalanceamento& monitor, const OpcoesExecucao& opcoes) {
+    execucao.recusa = RecusaLinha();
+    execucao.tentativasConcluidas = 0;
+    if (tentativas == 0) return ResultadoExecucao::parametrosRecusados;
     if (!verificarBalanceavel(linha, execucao.recusa)) return ResultadoExecucao::linhaInvalida;
 
     const int n = linha.numOperacoes;
-    execucao.tempoCiclo = Real48::deNatural(parametros.tempoDisponivel) /
-                          Real48::deNatural(parametros.volumeProducao);
+    execucao.tempoCiclo = tempoCiclo;
     const Real48 limite = Real48::deInteiro(60) * execucao.tempoCiclo;
     for (int i = 1; i <= n; ++i) {
         if (linha.operacoes[i].tempo > limite) return ResultadoExecucao::volumeIncompativel;
@@ -188,14 +198,12 @@ ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
     execucao.numeroPostos = postosIniciais;
     execucao.maiorCargaMelhor = execucao.tempoCiclo;
 
-    monitor.iniciada(parametros.tentativas);
+    monitor.iniciada(tentativas);
     // No more threads than trials.
-    const unsigned nucleos =
-        std::min<unsigned>(nucleosEfetivos(opcoes.nucleos), parametros.tentativas);
+    const unsigned nucleos = std::min<unsigned>(nucleosEfetivos(opcoes.nucleos), tentativas);
     if (nucleos > 1)
-        return executarEmParalelo(motor, n, parametros.tentativas, nucleos, opcoes.cortar, execucao,
-                                  monitor);
-    return executarNaSequencia(motor, n, parametros.tentativas, opcoes.cortar, execucao, monitor);
+        return executarEmParalelo(motor, n, tentativas, nucleos, opcoes.cortar, execucao, monitor);
+    return executarNaSequencia(motor, n, tentativas, opcoes.cortar, execucao, monitor);
 }
 
 std::string_view textoFalha(ResultadoExecucao r, const ExecucaoBalanceamento& execucao) {

@@ -133,6 +133,13 @@ ResultadoExecucao executarBalanceamento(const LinhaMontagem& linha,
                                         MonitorBalanceamento& monitor,
                                         const OpcoesExecucao& opcoes = {});
 
+// The same run at a cycle time given instead of the one the parameters derive, for the
+// batch search of the shortest cycle that fits a number of stations; refused
+// (parametrosRecusados) only with no trials.
+ResultadoExecucao executarNoCiclo(const LinhaMontagem& linha, Real48 tempoCiclo,
+                                  std::uint16_t tentativas, ExecucaoBalanceamento& execucao,
+                                  MonitorBalanceamento& monitor, const OpcoesExecucao& opcoes = {});
+
 // What the message field shows for a run that did not complete ("" when it completed).
 std::string_view textoFalha(ResultadoExecucao r, const ExecucaoBalanceamento& execucao);
 

@@ -143,6 +143,11 @@ std::string jsonBalanceamento(const Balanceamento& b) {
     s << ",\n  \"otimo\": " << (b.otimo ? "true" : "false");
     s << ",\n  \"metodo\": ";
     s.texto(b.metodo);
+    if (b.postosMaximos > 0) s << ",\n  \"postosMaximos\": " << long{b.postosMaximos};
+    if (b.cicloMinimo) {
+        s << ",\n  \"cicloMinimo\": ";
+        s.real(*b.cicloMinimo, 3);
+    }
     s << ",\n  \"sequencia\": [";
     const SequenciaPostos& seq = ex.melhorSequencia();
     for (int j = 1; j <= n; ++j) {

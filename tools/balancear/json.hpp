@@ -27,6 +27,11 @@ struct Balanceamento {
     // The trials that ran, when not those of the parameters (the exact search started from
     // a larger run).
     std::optional<std::uint16_t> tentativas;
+    // The shortest cycle for at most so many stations (--postos); 0 for a balancing at a
+    // volume. Then `otimo` says the cycle is proven the shortest, and cicloMinimo, when
+    // given, is the proven lower bound on the cycle.
+    int postosMaximos = 0;
+    std::optional<Real48> cicloMinimo{};
 };
 
 std::string jsonBalanceamento(const Balanceamento& b);

@@ -1,7 +1,7 @@
 // korventa-balancear: a line balanced without the screen, the result as JSON.
 //
-//   korventa-balancear LINHA.LIN --volume V | --volumes V1:V2[:PASSO] [--tempo T]
-//                      [--tentativas N] [--nucleos K]
+//   korventa-balancear LINHA.LIN --volume V | --volumes V1:V2[:PASSO] | --postos M
+//                      [--tempo T] [--tentativas N] [--nucleos K]
 //                      [--exato [--limite SEGUNDOS] [--memoria MIB]] [--progresso]
 //                      [--grafico SAIDA.svg|png|pdf] [--csv SAIDA.csv] [--xlsx SAIDA.xlsx]
 //
@@ -22,6 +22,9 @@
 // policy is resolverLinha's (src/balanceamento/resolver_linha.hpp). With --progresso the
 // trials done are shown on standard error while the run goes on, then the exact search's outcome
 // and how far the count may be above the fewest.
+// With --postos M instead of --volume the question is turned round: the shortest cycle time
+// at which the line fits in at most M stations, and the volume it allows in T
+// (tools/balancear/tipo2.hpp).
 // --grafico draws the station-load chart, --csv writes the stations and the staffing
 // summary for a spreadsheet, --xlsx a workbook of both with the chart (tools/balancear/saidas.hpp).
 // --volumes balances the line at each volume of a range instead (tools/balancear/varredura.hpp);
@@ -38,6 +41,7 @@
 #include "balancear/parametros.hpp"
 #include "balancear/saidas.hpp"
 #include "balancear/texto_varredura.hpp"
+#include "balancear/tipo2.hpp"
 #include "balancear/varredura.hpp"
 #include "comum/ajuda.hpp"
 #include "comum/arquivos.hpp"
@@ -81,7 +85,8 @@ constexpr const char* textoUso =
     "     um quarto da memoria da maquina, no maximo 2048).\n";
 
 int uso(const std::string& detalhe) {
-    std::cerr << "korventa-balancear: " << detalhe << "\n" << textoUso << balancear::usoSaidas;
+    std::cerr << "korventa-balancear: " << detalhe << "\n"
+              << textoUso << balancear::usoTipo2 << balancear::usoSaidas;
     return codigoUso;
 }
 
@@ -94,26 +99,28 @@ struct Argumentos {
     std::optional<std::uint16_t> limite;
     std::optional<std::uint16_t> memoria;
     std::optional<balancear::FaixaVolumes> volumes;
+    std::optional<std::uint16_t> postos;
     bool exato = false;
     bool progresso = false;
     balancear::SaidasBalanceamento saidas;
 };
 
-// The smallest value of each numeric option: no volume, no available time, no trial and no
-// memory make a balancing; 0 threads is every thread and 0 seconds a search that stops at
-// once.
+// The smallest value of each numeric option: no volume, no available time, no trial, no
+// memory and no station make a balancing; 0 threads is every thread and 0 seconds a search that
+// stops at once.
 struct OpcaoNumerica {
     const char* nome;
     std::optional<std::uint16_t> Argumentos::*destino;
     std::uint16_t minimo;
 };
-constexpr std::array<OpcaoNumerica, 6> opcoesNumericas = {{
+constexpr std::array<OpcaoNumerica, 7> opcoesNumericas = {{
     {"--volume", &Argumentos::volume, 1},
     {"--tempo", &Argumentos::tempo, 1},
     {"--tentativas", &Argumentos::tentativas, 1},
     {"--nucleos", &Argumentos::nucleos, 0},
     {"--limite", &Argumentos::limite, 0},
     {"--memoria", &Argumentos::memoria, 1},
+    {"--postos", &Argumentos::postos, 1},
 }};
 
 // Empty when the arguments are fine, otherwise what is wrong.
@@ -159,8 +166,9 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
-    if (r.volume && r.volumes) return "--volume e --volumes nao valem juntos";
-    if (!r.volume && !r.volumes) return "falta --volume (ou --volumes)";
+    if ((r.volume ? 1 : 0) + (r.volumes ? 1 : 0) + (r.postos ? 1 : 0) > 1)
+        return "--volume, --volumes e --postos nao valem juntos";
+    if (!r.volume && !r.volumes && !r.postos) return "falta --volume (ou --volumes, ou --postos)";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
     if (r.memoria && !r.exato) return "--memoria so vale com --exato";
     return {};
@@ -267,6 +275,20 @@ int executar(const Argumentos& a) {
     auto linha = std::make_unique<LinhaMontagem>();
     if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
+    if (a.postos) {
+        balancear::PedidoTipo2 t;
+        t.arquivo = a.arquivo;
+        t.postos = *a.postos;
+        t.tempo = a.tempo;
+        t.tentativas = a.tentativas;
+        t.nucleos = a.nucleos;
+        t.limite = a.limite;
+        t.memoria = a.memoria;
+        t.exato = a.exato;
+        t.progresso = a.progresso;
+        t.saidas = a.saidas;
+        return balancear::executarTipo2(p, t, *linha);
+    }
 
     ParametrosBalanceamento par = balancear::parametrosFerramenta(
         p, a.volume.value_or(a.volumes ? a.volumes->inicio : 1), a.tempo, a.tentativas);
@@ -356,7 +378,8 @@ int executar(const Argumentos& a) {
 int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (const auto r = ferramentas::responderAjuda(a, "korventa-balancear",
-                                                   std::string(textoUso) + balancear::usoSaidas)) {
+                                                   std::string(textoUso) + balancear::usoTipo2 +
+                                                       balancear::usoSaidas)) {
         return *r;
     }
     Argumentos args;

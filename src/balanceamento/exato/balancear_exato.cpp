@@ -100,14 +100,18 @@ void montarSat(Carteira& c, const LinhaMontagem& linha, const ExecucaoBalanceame
 // none has anything left to do; waits on the board while only their own threads work.
 void coordenar(const Carteira& c, Quadro& quadro, Parada& parada, const AjustesBusca& ajustes) {
     const std::vector<Trabalhador*> trabalhadores = c.todos();
+    // The question of the shortest cycle asks only whether so many stations do.
+    const auto basta = [&] {
+        return ajustes.postosBastam > 0 && quadro.melhor() <= ajustes.postosBastam;
+    };
     std::vector<Trabalhador*> daVez;
-    while (!quadro.provado() && !parada.parar()) {
+    while (!quadro.provado() && !parada.parar() && !basta()) {
         const std::uint64_t visto = quadro.avisos();
         daVez.clear();
         for (Trabalhador* t : trabalhadores)
             if (c.naVez(t, ajustes.fios)) daVez.push_back(t);
         for (Trabalhador* t : daVez) {
-            if (quadro.provado() || parada.parar()) return;
+            if (quadro.provado() || parada.parar() || basta()) return;
             if (!t->encerrado()) t->passo(quadro);
         }
         const bool ocupado = std::any_of(daVez.begin(), daVez.end(), [](auto* t) {
