@@ -166,8 +166,9 @@ std::string lerArgumentos(const std::vector<std::string>& a, Argumentos& r) {
         destino = v;
     }
     if (r.arquivo.empty()) return "falta o arquivo de linha";
-    if ((r.volume ? 1 : 0) + (r.volumes ? 1 : 0) + (r.postos ? 1 : 0) > 1)
-        return "--volume, --volumes e --postos nao valem juntos";
+    if (r.volume && r.volumes) return "--volume e --volumes nao valem juntos";
+    if (r.postos && (r.volume || r.volumes))
+        return std::string(r.volume ? "--volume" : "--volumes") + " e --postos nao valem juntos";
     if (!r.volume && !r.volumes && !r.postos) return "falta --volume (ou --volumes, ou --postos)";
     if (r.limite && !r.exato) return "--limite so vale com --exato";
     if (r.memoria && !r.exato) return "--memoria so vale com --exato";
