@@ -189,6 +189,8 @@ TEST(Trabalhadores, ProvaEMelhoraSat) {
     for (const Caso& c : casos(true, 8)) {
         const AjustesBusca ajustes;
         for (const bool comMelhora : {false, true}) {
+            // The board outlives the workers: their threads tell it as they end.
+            auto q = quadroDe(c);
             ProvaSat prova(c.g.linha, *c.execucao, c.cargas, c.limite, ajustes);
             std::unique_ptr<MelhoraSat> melhora;
             std::vector<Trabalhador*> ts = {&prova};
@@ -198,7 +200,6 @@ TEST(Trabalhadores, ProvaEMelhoraSat) {
                 prova.juntar(melhora.get());
                 ts.push_back(melhora.get());
             }
-            auto q = quadroDe(c);
             ate(*q, ts);
             verificar(c, *q);
         }
@@ -213,15 +214,16 @@ TEST(Trabalhadores, MelhoraLocalSozinha) {
     for (const Caso& c : casos(true, 10)) {
         const AjustesBusca ajustes;
         SemParada sem;
-        MelhoraLocal local(c.g.linha, *c.execucao, c.cargas, c.limite, sem, ajustes);
+        // Each board outlives its worker: the worker's thread tells it as it ends.
         auto q = quadroDe(c);
+        auto provado = quadroDe(c);
+        MelhoraLocal local(c.g.linha, *c.execucao, c.cargas, c.limite, sem, ajustes);
         ate(*q, {&local});
         esperarFim(*q, local);
         EXPECT_TRUE(local.encerrado());
         verificar(c, *q);
         melhorados += q->melhorou() ? 1 : 0;
 
-        auto provado = quadroDe(c);
         provado->elevarLimite(provado->melhor());
         MelhoraLocal parada(c.g.linha, *c.execucao, c.cargas, c.limite, sem, ajustes);
         parada.passo(*provado);
