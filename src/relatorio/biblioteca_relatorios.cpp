@@ -13,6 +13,10 @@ namespace korventa {
 
 namespace {
 
+// The blank page buffer, copied whole to clear the page: one copy of its bytes rather than
+// a loop over its cells.
+constexpr decltype(PaginaRelatorio::celulas) paginaBranca{};
+
 bool naPagina(int coluna, int linha) {
     return coluna >= 1 && coluna <= colunasPaginaRelatorio && linha >= 1 &&
            linha <= linhasPaginaRelatorio;
@@ -69,7 +73,7 @@ int carregarBibliotecaRelatorios(Sistema& s, std::string_view nomeArquivo) {
 void selecionarModelo(Sistema& s, int n) {
     s.plataforma.modeloUsado(n);
     PaginaRelatorio& pg = s.pagina;
-    pg.celulas.fill(CelulaPagina{});
+    pg.celulas = paginaBranca;
     pg.campos.clear();
     pg.largura = colunasPaginaRelatorio;
     const BibliotecaRelatorios& b = s.relatorios;

@@ -4,6 +4,7 @@
 // much of the rest are keys, the keys, and the operations to run over the library. The run
 // ends when the operations are done, when a key wait finds the keys exhausted, or when the
 // window unit's error screen ends the program.
+#include "leitor_fuzz.hpp"
 #include "plataforma/memoria/memoria.hpp"
 #include "telas/contexto.hpp"
 #include "telas/telas.hpp"
@@ -21,26 +22,7 @@ namespace {
 
 using namespace korventa;
 
-class Leitor {
-public:
-    explicit Leitor(std::span<const std::uint8_t> b) : b_(b) {}
-    bool fim() const { return i_ >= b_.size(); }
-    std::uint8_t byte() { return fim() ? 0 : b_[i_++]; }
-    std::span<const std::uint8_t> bytes(std::size_t n) {
-        n = std::min(n, b_.size() - i_);
-        const auto r = b_.subspan(i_, n);
-        i_ += n;
-        return r;
-    }
-    std::string texto() {
-        const auto r = bytes(byte() % 100);
-        return std::string(r.begin(), r.end());
-    }
-
-private:
-    std::span<const std::uint8_t> b_;
-    std::size_t i_ = 0;
-};
+using fuzz::Leitor;
 
 ConjuntoTeclas saidas(Leitor& l) {
     ConjuntoTeclas c = conjunto({tecla::esc, tecla::f1});
@@ -81,10 +63,8 @@ void operar(ContextoTelas& s, plataforma::PlataformaMemoria& p, Leitor& l,
                 escreverCampo(s, campo, static_cast<std::uint16_t>(l.byte() << 8 | l.byte()));
                 break;
             default: {
-                std::array<std::uint8_t, 6> r{};
-                for (auto& b : r) b = l.byte();
-                r[0] = static_cast<std::uint8_t>(r[0] % 170); // keep the value printable
-                escreverCampo(s, campo, Real48::deBytes(r), l.byte() % 12);
+                const Real48 r = l.real();
+                escreverCampo(s, campo, r, l.byte() % 12);
             }
             }
             break;
