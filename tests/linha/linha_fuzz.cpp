@@ -1,10 +1,8 @@
 // Arbitrary bytes as a .LIN file: read, written as CSV and read back (the same bytes must
 // come out), then verified as the editor would find the line.
 //
-// A file may hold a header date the editor would not take (day 32, month 13). Such a date
-// may be refused when the CSV is read back, at the date and nowhere else; when it is read,
-// the line comes back the same but for the date, and what it reads is what is written
-// again.
+// A file may hold a header date the editor would not take (day 32, month 13): the CSV
+// says it as it stands and is read back with a warning at the date, the same bytes again.
 #include "linha/arquivo_linha.hpp"
 #include "linha/csv_linha.hpp"
 #include "linha/formato_linha.hpp"
@@ -29,18 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const CabecalhoLinha& cab = linha->cabecalho;
     const bool dataValida = diaValido(cab.dia) && mesValido(cab.mes) && anoValido(cab.ano);
     const ResultadoImportacao lida = importarLinhaCsv(csv, *volta);
-    if (!lida.aceito) {
-        if (dataValida || lida.erro.linha != 1 || lida.erro.nomeColuna != "data") std::abort();
-    } else {
-        if (!dataValida) {
-            if (exportarLinhaCsv(volta->cabecalho, volta->operacoes, volta->numOperacoes) != csv)
-                std::abort();
-            volta->cabecalho.dia = cab.dia;
-            volta->cabecalho.mes = cab.mes;
-            volta->cabecalho.ano = cab.ano;
-        }
-        if (imagemGravacao(*volta) != imagemGravacao(*linha)) std::abort();
-    }
+    if (!lida.aceito || imagemGravacao(*volta) != imagemGravacao(*linha)) std::abort();
+    if (dataValida != lida.avisoData.motivo.empty()) std::abort();
+    if (!dataValida && (lida.avisoData.linha != 1 || lida.avisoData.nomeColuna != "data"))
+        std::abort();
 
     auto v = std::make_unique<TabelaValidade>();
     preencherValidadeLida(*v, *linha);
