@@ -4,6 +4,7 @@
 #include "impressao/desenho.hpp"
 #include "impressao/escp.hpp"
 #include "impressao/fila_impressao.hpp"
+#include "impressao/fluxo.hpp"
 #include "impressao/seguidor.hpp"
 #include "plataforma/cp437.hpp"
 #include "plataforma/memoria/memoria.hpp"
@@ -16,11 +17,6 @@
 namespace korventa::impressao {
 namespace {
 
-constexpr int codigoComFalhas = 1;
-constexpr int codigoUso = 2;
-constexpr int codigoNaoGravada = 3;
-constexpr int codigoIlegivel = 4;
-constexpr std::size_t maximoEntrada = 32 * 1024 * 1024;
 constexpr int alturaCabecalho = 7 * 8;
 
 int uso(const std::string& detalhe) {
@@ -28,36 +24,6 @@ int uso(const std::string& detalhe) {
               << "uso: korventa-impressao --help (todas as formas)\n"
               << usoDestinos;
     return codigoUso;
-}
-
-std::span<const std::uint8_t> comoBytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-// What the printer would not take, said as the preview says it; true when there was any.
-bool dizerDiagnosticos(const std::string& nome, const Impressao& imp) {
-    for (const Diagnostico& d : imp.diagnosticos) {
-        char posicao[48];
-        std::snprintf(posicao, sizeof posicao, "%zu (0x%zx)", d.posicao, d.posicao);
-        std::cerr << nome << ":" << posicao << ": " << d.texto << "\n";
-    }
-    if (imp.diagnosticosOmitidos > 0) {
-        std::cerr << nome << ": e mais " << imp.diagnosticosOmitidos << " avisos\n";
-    }
-    return !imp.diagnosticos.empty();
-}
-
-bool lerFluxo(const std::string& entrada, std::string& bytes) {
-    plataforma::PlataformaMemoria sistemaArquivos;
-    if (!ferramentas::lerArquivo(sistemaArquivos, entrada, maximoEntrada + 1, bytes, std::cerr)) {
-        return false;
-    }
-    if (bytes.size() > maximoEntrada) {
-        std::cerr << entrada
-                  << ": grande demais (mais de 32 MiB); apague o LPT1 antes de imprimir\n";
-        return false;
-    }
-    return true;
 }
 
 int escp(const std::string& entrada, const std::string& saida, TabelaEscp tabela) {

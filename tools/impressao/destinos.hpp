@@ -14,15 +14,13 @@
 // refused the job.
 #pragma once
 
-#include "impressao/interpretador.hpp"
+#include "impressao/fluxo.hpp"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korventa::impressao {
-
-inline constexpr int codigoNaoImpresso = 5;
 
 // The exit code when the arguments ask for one of the commands above; nothing when they
 // are the preview's own.

@@ -16,6 +16,7 @@
 #include "comum/arquivos.hpp"
 #include "impressao/desenho.hpp"
 #include "impressao/destinos.hpp"
+#include "impressao/fluxo.hpp"
 #include "impressao/interpretador.hpp"
 #include "plataforma/memoria/memoria.hpp"
 
@@ -29,12 +30,10 @@ namespace {
 
 using namespace korventa;
 
-constexpr int codigoComFalhas = 1;
-constexpr int codigoUso = 2;
-constexpr int codigoNaoGravada = 3;
-constexpr int codigoIlegivel = 4;
-// A report page is some 70 KB of stream; this is hundreds of pages.
-constexpr std::size_t maximoEntrada = 32 * 1024 * 1024;
+using impressao::codigoComFalhas;
+using impressao::codigoIlegivel;
+using impressao::codigoNaoGravada;
+using impressao::codigoUso;
 
 constexpr const char* textoUsoDesenho =
     "uso: korventa-impressao ENTRADA (--pdf SAIDA.pdf | --png PREFIXO)\n"
@@ -55,32 +54,16 @@ std::string nomePng(const std::string& prefixo, std::size_t numero, std::size_t 
 }
 
 int desenhar(const std::string& entrada, bool pdf, const std::string& saida) {
-    plataforma::PlataformaMemoria sistemaArquivos;
     std::string bytes;
-    if (!ferramentas::lerArquivo(sistemaArquivos, entrada, maximoEntrada + 1, bytes, std::cerr)) {
-        return codigoIlegivel;
-    }
-    if (bytes.size() > maximoEntrada) {
-        std::cerr << entrada
-                  << ": grande demais (mais de 32 MiB); apague o LPT1 antes de imprimir\n";
-        return codigoIlegivel;
-    }
-    const impressao::Impressao imp =
-        impressao::interpretar({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    for (const impressao::Diagnostico& d : imp.diagnosticos) {
-        char posicao[32];
-        std::snprintf(posicao, sizeof posicao, "%zu (0x%zx)", d.posicao, d.posicao);
-        std::cerr << entrada << ":" << posicao << ": " << d.texto << "\n";
-    }
-    if (imp.diagnosticosOmitidos > 0) {
-        std::cerr << entrada << ": e mais " << imp.diagnosticosOmitidos << " avisos\n";
-    }
-    const bool comFalhas = !imp.diagnosticos.empty();
+    if (!impressao::lerFluxo(entrada, bytes)) return codigoIlegivel;
+    const impressao::Impressao imp = impressao::interpretar(impressao::comoBytes(bytes));
+    const bool comFalhas = impressao::dizerDiagnosticos(entrada, imp);
     if (imp.paginas.empty()) {
         std::cerr << entrada << ": nada impresso, nenhuma folha a desenhar\n";
         return codigoComFalhas;
     }
 
+    plataforma::PlataformaMemoria sistemaArquivos;
     std::string erro;
     std::string arquivo;
     if (pdf) {
