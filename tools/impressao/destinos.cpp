@@ -10,7 +10,6 @@
 #include "plataforma/memoria/memoria.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <map>
 

@@ -21,7 +21,6 @@
 #include "plataforma/memoria/memoria.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
