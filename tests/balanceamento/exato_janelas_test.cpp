@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korventa {
@@ -72,16 +74,48 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPerfil{"densas", teste::perfilTresClasses(60, 120, 0.3, 0.03, 0.15, 0.3)}),
     [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
 
-// The same line and the same answers of the monitor: the same stations, operation by
-// operation.
+// Stops after so many questions of the search's own threads. The calling thread, where the
+// coordinator asks as the threads' news comes in (so as often as the timing has it), is
+// answered without being counted.
+class ParaDepoisNosFios final : public Parada {
+public:
+    explicit ParaDepoisNosFios(int k) : restam_(k), chamador_(std::this_thread::get_id()) {}
+    bool parar() override {
+        if (std::this_thread::get_id() == chamador_) return restam_.load() <= 0;
+        return --restam_ <= 0;
+    }
+
+private:
+    std::atomic<int> restam_;
+    const std::thread::id chamador_;
+};
+
+// The local search alone on its thread (one thread beside it at a time), stopped after so
+// many of its own questions.
+std::unique_ptr<Exata> resolverSo(const LinhaMontagem& l, const ParametrosBalanceamento& p,
+                                  int perguntas) {
+    auto r = std::make_unique<Exata>();
+    MonitorSilencioso silencioso;
+    r->heuristica = executarBalanceamento(l, p, *r->execucao, silencioso);
+    if (r->heuristica != ResultadoExecucao::concluida) return r;
+    r->postosHeuristica = r->execucao->numeroPostos;
+    AjustesBusca ajustes;
+    ajustes.fios = 1;
+    ParaDepoisNosFios parada(perguntas);
+    r->exato = balancearExato(l, *r->execucao, parada, ajustes);
+    return r;
+}
+
+// The same line and the same answers to the search's questions: the same stations,
+// operation by operation.
 TEST(JanelasDeterministicas, MesmasRespostasMesmosPostos) {
     const teste::PerfilLinha perfil = teste::perfilTresClasses(100, 140, 0.3, 0.03, 0.04, 0.3);
     std::mt19937 rng(5);
     const teste::LinhaGerada g = teste::gerarLinha(rng, perfil, 1);
     for (const int perguntas : {30, 300}) {
         SCOPED_TRACE(perguntas);
-        const auto a = resolver(g.linha, g.parametros, perguntas);
-        const auto b = resolver(g.linha, g.parametros, perguntas);
+        const auto a = resolverSo(g.linha, g.parametros, perguntas);
+        const auto b = resolverSo(g.linha, g.parametros, perguntas);
         ASSERT_EQ(a->heuristica, ResultadoExecucao::concluida);
         EXPECT_EQ(a->exato.postos, b->exato.postos);
         EXPECT_EQ(a->exato.nos, b->exato.nos);
