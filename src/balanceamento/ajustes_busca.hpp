@@ -111,6 +111,10 @@ struct AjustesBusca {
     // asked).
     std::uint64_t amostraEmpacotamento = 200000;
     std::uint64_t passosPorPodaEmpacotamento = 2000;
+    // ... and only once the direction has tried so many stations: most lines are proven in
+    // fewer by the cheaper bounds alone, and there the bins' search is all cost (a fifth of
+    // the time on the published lines); a line where it pays is searched far longer.
+    std::uint64_t nosAntesEmpacotamento = 20000;
     // Loads whose Real48 sum was decided are remembered up to so many, then forgotten.
     std::size_t maxDecididas = std::size_t{1} << 20;
 

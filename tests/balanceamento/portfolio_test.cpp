@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -156,20 +158,32 @@ TEST(Quadro, EsperaAcordaComUmAviso) {
 }
 
 TEST(Trabalhadores, BuscaDoisLadosSozinha) {
-    for (const bool misturadas : {false, true}) {
-        int provados = 0;
-        for (const Caso& c : casos(misturadas, 12)) {
-            SemParada sem;
-            const AjustesBusca ajustes;
-            BuscaDoisLados busca(c.g.linha, *c.execucao, c.cargas, sem, ajustes);
-            auto q = quadroDe(c);
-            ate(*q, {&busca});
-            verificar(c, *q);
-            EXPECT_TRUE(busca.encerrado() || q->provado());
-            provados += q->provado() ? 1 : 0;
+    // The fewest bins asked as the defaults say (only after some thousands of nodes, which
+    // these small lines seldom need), from the first node within the budget, and from the
+    // first node at every node that leaves no station to spare.
+    struct Bins {
+        std::uint64_t nosAntes, amostra;
+    };
+    const AjustesBusca padrao;
+    for (const Bins b : {Bins{padrao.nosAntesEmpacotamento, padrao.amostraEmpacotamento},
+                         Bins{0, padrao.amostraEmpacotamento},
+                         Bins{0, std::numeric_limits<std::uint64_t>::max() / 2}})
+        for (const bool misturadas : {false, true}) {
+            int provados = 0;
+            for (const Caso& c : casos(misturadas, 12)) {
+                SemParada sem;
+                AjustesBusca ajustes;
+                ajustes.nosAntesEmpacotamento = b.nosAntes;
+                ajustes.amostraEmpacotamento = b.amostra;
+                BuscaDoisLados busca(c.g.linha, *c.execucao, c.cargas, sem, ajustes);
+                auto q = quadroDe(c);
+                ate(*q, {&busca});
+                verificar(c, *q);
+                EXPECT_TRUE(busca.encerrado() || q->provado());
+                provados += q->provado() ? 1 : 0;
+            }
+            EXPECT_GT(provados, 6) << misturadas << " " << b.nosAntes;
         }
-        EXPECT_GT(provados, 6) << misturadas;
-    }
 }
 
 TEST(Trabalhadores, GruposSozinhos) {

@@ -150,8 +150,9 @@ bool Busca::excedeEmpacotamento(const Conjunto& atribuidas, int restam) const {
         soma += std::max(0, padroes - porClasse[c]);
         porClasse[c] = std::max(porClasse[c], padroes);
     }
-    // The fewest bins, while the nodes they cut pay for the bins they try.
-    const bool vale = ajustes_.amostraEmpacotamento > 0 &&
+    // The fewest bins, once the direction has searched a while, and while the nodes they cut
+    // pay for the bins they try.
+    const bool vale = ajustes_.amostraEmpacotamento > 0 && nos_ >= ajustes_.nosAntesEmpacotamento &&
                       passosExatos_ <= ajustes_.amostraEmpacotamento +
                                            podasExatas_ * ajustes_.passosPorPodaEmpacotamento;
     for (std::size_t c = 0; vale && soma == restam && c < porClasse_.size(); ++c) {
