@@ -48,6 +48,9 @@ struct AjustesBusca {
     std::size_t partesSolver = 5;
     // Each direction's fewest bins remembered (EmpacotamentoExato), one part in so many.
     std::size_t partesEmpacotamento = 32;
+    // The best-first search's states (BuscaMelhorPrimeiro), one part in so many: on a line of
+    // one kind it runs beside the branch and bound alone, which holds two memo shares.
+    std::size_t partesMelhorPrimeiro = 16;
 
     struct OrcamentoMemoria {
         std::size_t total = 0;
@@ -56,6 +59,7 @@ struct AjustesBusca {
         std::size_t grupos = 0;
         std::size_t solver = 0;
         std::size_t empacotamento = 0;
+        std::size_t melhorPrimeiro = 0;
     };
     // The shares in bytes.
     OrcamentoMemoria orcamento() const {
@@ -66,6 +70,7 @@ struct AjustesBusca {
         o.grupos = o.total / partesGrupos;
         o.solver = o.total / partesSolver;
         o.empacotamento = o.total / partesEmpacotamento;
+        o.melhorPrimeiro = o.total / partesMelhorPrimeiro;
         return o;
     }
 
@@ -136,6 +141,13 @@ struct AjustesBusca {
     // While only the solvers' threads work, the coordinator waits for one of them to end,
     // or at most so many milliseconds before it asks its stop again.
     int esperaMaxima = 100;
+
+    // The best-first search makes so many loads (each with its bounds, about a station of the
+    // branch and bound) in its first turn, twice as many each turn after: a quarter of what
+    // the branch and bound's two directions are given (2 x orcamentoInicial), so that where
+    // that search proves alone it costs little, and where it cannot find the stations this
+    // one soon does (512 found some a second later, 4,096 cost a long proof more).
+    std::uint64_t cargasMelhorPrimeiro = 2048;
 
     // ---- The local search of windows and moves (MelhoraJanelas) ---------------------------
     int rodadasJanelas = 64;

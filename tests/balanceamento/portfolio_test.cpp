@@ -5,6 +5,7 @@
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
 #include "balanceamento/exato/balancear_exato.hpp"
 #include "balanceamento/exato/busca_dois_lados.hpp"
+#include "balanceamento/exato/busca_melhor_primeiro.hpp"
 #include "balanceamento/exato/melhora_local.hpp"
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
@@ -184,6 +185,46 @@ TEST(Trabalhadores, BuscaDoisLadosSozinha) {
             }
             EXPECT_GT(provados, 6) << misturadas << " " << b.nosAntes;
         }
+}
+
+// The best-first search alone: what it offers keeps every rule and is never below the
+// fewest; run out, it proves the fewest. With room for a handful of states it ends without
+// a proof, and on a line of several kinds it does nothing at all.
+TEST(Trabalhadores, MelhorPrimeiroSozinho) {
+    int provados = 0, melhorados = 0;
+    for (const Caso& c : casos(false, 16)) {
+        SemParada sem;
+        const AjustesBusca ajustes;
+        auto q = quadroDe(c);
+        BuscaMelhorPrimeiro busca(c.g.linha, c.cargas, sem, ajustes, false);
+        ate(*q, {&busca});
+        verificar(c, *q);
+        EXPECT_TRUE(busca.encerrado() || q->provado());
+        provados += q->provado() ? 1 : 0;
+        melhorados += q->melhorou() ? 1 : 0;
+
+        AjustesBusca apertados;
+        apertados.memoriaMiB = 1;
+        apertados.partesMelhorPrimeiro = (std::size_t{1} << 20) / (192 * 3); // three states
+        auto pouco = quadroDe(c);
+        BuscaMelhorPrimeiro curta(c.g.linha, c.cargas, sem, apertados, false);
+        ate(*pouco, {&curta});
+        verificar(c, *pouco);
+        EXPECT_TRUE(curta.encerrado());
+    }
+    EXPECT_GT(provados, 6);
+    EXPECT_GT(melhorados, 4);
+
+    for (const Caso& c : casos(true, 3)) {
+        SemParada sem;
+        const AjustesBusca ajustes;
+        auto q = quadroDe(c);
+        BuscaMelhorPrimeiro busca(c.g.linha, c.cargas, sem, ajustes, true);
+        EXPECT_TRUE(busca.encerrado());
+        busca.passo(*q);
+        EXPECT_FALSE(q->melhorou());
+        EXPECT_FALSE(q->provado());
+    }
 }
 
 TEST(Trabalhadores, GruposSozinhos) {

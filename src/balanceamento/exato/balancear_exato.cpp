@@ -1,17 +1,18 @@
 // The exact search as a portfolio: workers around one board. On a line of one kind of
-// station, the branch and bound from both ends alone; on a line of several kinds, from the
-// first turn the local search shortening the heuristic's stations (there the heuristic
-// leaves most room) and the solver's blocks, proof and improvement, each on a thread of its
-// own, then, once the local search has ended, the branch and bound and the groups' bound
-// beside the solvers. The coordinator steps its workers in turn until the best meets the
-// bound, the stop is asked for, or no worker has anything left to do; while only the
-// workers' own threads work, it waits for one of them to end.
+// station, the branch and bound from both ends and the best-first search in turn; on a line
+// of several kinds, from the first turn the local search shortening the heuristic's stations
+// (there the heuristic leaves most room) and the solver's blocks, proof and improvement, each
+// on a thread of its own, then, once the local search has ended, the branch and bound and the
+// groups' bound beside the solvers. The coordinator steps its workers in turn until the best
+// meets the bound, the stop is asked for, or no worker has anything left to do; while only
+// the workers' own threads work, it waits for one of them to end.
 #include "balanceamento/exato/balancear_exato.hpp"
 
 #include "balanceamento/cargas_inteiras.hpp"
 #include "balanceamento/exato/aprofundamento_grupos.hpp"
 #include "balanceamento/exato/blocos_sat.hpp"
 #include "balanceamento/exato/busca_dois_lados.hpp"
+#include "balanceamento/exato/busca_melhor_primeiro.hpp"
 #include "balanceamento/exato/melhora_local.hpp"
 #include "balanceamento/exato/melhora_sat.hpp"
 #include "balanceamento/exato/prova_sat.hpp"
@@ -39,7 +40,9 @@ bool aceitaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execuc
            execucao.numeroPostos >= 1 && execucao.numeroPostos <= std::max(n, 1);
 }
 
-// The workers in the order they are stepped: on a line of several kinds the local search
+// The workers in the order they are stepped: on a line of one kind the branch and bound,
+// then the best-first search (which finds what the depth-first one misses near the root);
+// on a line of several kinds the local search
 // (its thread started at the first turn), then the branch and bound, the solver's blocks
 // (what they prove counted by the groups' bound in the same turn), the groups' bound (which
 // the branch and bound cuts with from its next turn), the proof and the improvement (which
@@ -47,6 +50,7 @@ bool aceitaLinha(const LinhaMontagem& linha, const ExecucaoBalanceamento& execuc
 struct Carteira {
     std::unique_ptr<MelhoraLocal> local;
     std::unique_ptr<BuscaDoisLados> busca;
+    std::unique_ptr<BuscaMelhorPrimeiro> melhorPrimeiro;
     std::unique_ptr<AprofundamentoGrupos> grupos;
     std::unique_ptr<BlocosSat> blocos;
     std::unique_ptr<ProvaSat> prova;
@@ -55,7 +59,8 @@ struct Carteira {
     std::vector<Trabalhador*> todos() const {
         std::vector<Trabalhador*> r;
         for (Trabalhador* t : std::initializer_list<Trabalhador*>{
-                 local.get(), busca.get(), blocos.get(), grupos.get(), prova.get(), melhora.get()})
+                 local.get(), busca.get(), melhorPrimeiro.get(), blocos.get(), grupos.get(),
+                 prova.get(), melhora.get()})
             if (t != nullptr) r.push_back(t);
         return r;
     }
@@ -152,6 +157,9 @@ ResultadoExato balancearExato(const LinhaMontagem& linha, ExecucaoBalanceamento&
 
     Carteira c;
     c.busca = std::make_unique<BuscaDoisLados>(linha, execucao, cargas, parada, ajustes);
+    if (!c.busca->variosTipos())
+        c.melhorPrimeiro =
+            std::make_unique<BuscaMelhorPrimeiro>(linha, cargas, parada, ajustes, false);
     if (c.busca->variosTipos())
         montarSat(c, linha, execucao, cargas, r.limiteInferior, parada, ajustes);
 
