@@ -32,11 +32,11 @@ enum class Resposta : std::uint8_t {
 // The coarsest of 1, 1/10, 1/100 and 1/1000 of which every time is a whole multiple; 1000
 // when none is.
 int denominadorDosTempos(const LinhaMontagem& linha) {
-    for (const int d : {1, 10, 100, 1000}) {
+    for (const int d : {1, 10, 100}) {
         bool todos = true;
         for (int i = 1; i <= linha.numOperacoes && todos; ++i) {
-            const double x = linha.operacoes[i].tempo.paraDouble() * d;
-            todos = std::fabs(x - std::round(x)) <= 1e-6 * std::max(1.0, std::fabs(x));
+            std::int64_t m = 0;
+            todos = linha.operacoes[i].tempo.emMilesimos(m) && m % (1000 / d) == 0;
         }
         if (todos) return d;
     }

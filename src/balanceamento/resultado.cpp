@@ -2,9 +2,7 @@
 #include "balanceamento/resultado.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <string>
 
 namespace korventa {
 
@@ -58,18 +56,6 @@ std::uint16_t capacidadeDe(std::uint16_t tempoDisponivel, Real48 tempoGargalo) {
     return static_cast<std::uint16_t>(q.truncar());
 }
 
-// A time as a whole number of thousandths, when it is the Real48 of such a number: every
-// time typed with at most three decimals is. Beyond 10^9 minutes nothing is taken.
-bool emMilesimos(Real48 tempo, std::int64_t& milesimos) {
-    if (tempo.negativo() || tempo > Real48::deNatural(1000000000)) return false;
-    milesimos = std::llround(tempo.paraDouble() * 1000.0);
-    std::string texto = std::to_string(milesimos / 1000) + '.';
-    const std::string fracao = std::to_string(1000 + milesimos % 1000);
-    texto += fracao.substr(1);
-    Real48 decimal;
-    return Real48::deTexto(texto, decimal) && decimal == tempo;
-}
-
 // The capacity of stations whose times are all whole thousandths, computed exactly: the
 // available time over the bottleneck is the smallest, over the stations, of available
 // time x workers / station time, so a quotient that is whole in decimal (480 / 1.2) stays
@@ -83,7 +69,7 @@ struct CapacidadeDecimal {
 
     void somar(Real48 tempo) {
         std::int64_t m = 0;
-        if (exata && emMilesimos(tempo, m)) {
+        if (exata && tempo.emMilesimos(m)) {
             tempoPosto += m;
         } else {
             exata = false;

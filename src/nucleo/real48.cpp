@@ -437,4 +437,13 @@ double Real48::paraDouble() const {
     return negativo() ? -v : v;
 }
 
+bool Real48::emMilesimos(std::int64_t& milesimos) const {
+    if (negativo() || *this > deNatural(1000000000)) return false;
+    milesimos = std::llround(paraDouble() * 1000.0);
+    std::string decimal = std::to_string(milesimos / 1000) + '.';
+    decimal += std::to_string(1000 + milesimos % 1000).substr(1);
+    Real48 lido;
+    return deTexto(decimal, lido) && lido == *this;
+}
+
 } // namespace korventa

@@ -63,6 +63,10 @@ public:
 
     // The value as a double (exact: every Real48 is a double), for tools and tests.
     double paraDouble() const;
+    // The value as a whole number of thousandths, when it is the Real48 of one (every value
+    // typed with at most three decimals is); false otherwise, for a negative value and beyond
+    // 10^9.
+    bool emMilesimos(std::int64_t& milesimos) const;
 
 private:
     // m_ holds sign (bit 47), biased exponent (bits 46..39) and fraction (bits 38..0). The

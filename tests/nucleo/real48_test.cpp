@@ -1321,5 +1321,29 @@ TEST_F(Real48Test, ReadingDecimalTextAgreesWithTheModel) {
     EXPECT_EQ(falhas.n, 0);
 }
 
+// A typed time is the Real48 of a whole number of thousandths; a value between two of them,
+// a negative one and one beyond 10^9 are not.
+TEST(Real48Milesimos, SoOQueEUmNumeroInteiroDeMilesimos) {
+    struct Caso {
+        const char* texto;
+        bool aceito;
+        std::int64_t milesimos;
+    };
+    for (const Caso& c :
+         {Caso{"1.2", true, 1200}, Caso{"0.001", true, 1}, Caso{"0", true, 0},
+          Caso{"480", true, 480000}, Caso{"999.999", true, 999999},
+          Caso{"1000000000", true, 1000000000000}, Caso{"0.0005", false, 0},
+          Caso{"1.2345", false, 0}, Caso{"-1.2", false, 0}, Caso{"1000000001", false, 0}}) {
+        SCOPED_TRACE(c.texto);
+        Real48 v;
+        ASSERT_TRUE(Real48::deTexto(c.texto, v));
+        std::int64_t m = -1;
+        EXPECT_EQ(v.emMilesimos(m), c.aceito);
+        if (c.aceito) {
+            EXPECT_EQ(m, c.milesimos);
+        }
+    }
+}
+
 } // namespace
 } // namespace korventa
