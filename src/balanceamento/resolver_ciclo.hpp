@@ -26,6 +26,7 @@
 #include "balanceamento/ajustes_busca.hpp"
 #include "balanceamento/parada.hpp"
 #include "balanceamento/registros.hpp"
+#include "balanceamento/resolver_linha.hpp"
 #include "linha/registros.hpp"
 #include "nucleo/real48.hpp"
 
@@ -34,24 +35,18 @@
 
 namespace korventa {
 
-struct PedidoCiclo {
+// The threads, the exact search, its time limit (here of the whole search) and its budgets
+// as for a balancing at a volume. With `exato` a cycle is taken as not fitting only when
+// proven so: by the bounds, or by the exact search's proof of more than M stations at it.
+struct PedidoCiclo : PedidoResolucao {
     int postos = 1; // M: the stations the line may take, 1..numOperacoes
     // The heuristic's trials at each cycle tried; with `exato`, at least
     // AjustesBusca::tentativasDoComeco, the exact search's start.
     std::uint16_t tentativas = 1000;
-    // Threads for the trials; the exact search takes its own portfolio.
-    unsigned nucleos = 0;
-    bool cortar = true;
-    // A cycle is taken as not fitting only when proven so: by the bounds, or by the exact
-    // search's proof of more than M stations at it.
-    bool exato = false;
     // Cycles below the longest time, where that operation is shared by several workers, are
     // taken as the balancing takes them; false keeps to cycles that hold every operation in
     // one worker's cycle (the classic question, as the published data sets ask it).
     bool partilhar = true;
-    // Wall-clock limit of the whole search (none: to its end).
-    std::optional<double> limiteSegundos;
-    AjustesBusca ajustes; // memoriaMiB 0 stands for memoriaPadraoMiB()
 };
 
 enum class EstadoCiclo : std::uint8_t {

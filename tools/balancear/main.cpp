@@ -37,6 +37,7 @@
 // spreadsheet or the workbook could not be written.
 #include "balanceamento/resolver_linha.hpp"
 #include "balanceamento/resultado.hpp"
+#include "balancear/codigos.hpp"
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"
 #include "balancear/saidas.hpp"
@@ -65,11 +66,11 @@ namespace {
 
 using namespace korventa;
 
-constexpr int codigoInconsistente = 1;
-constexpr int codigoUso = 2;
-constexpr int codigoRecusado = 3;
-constexpr int codigoIlegivel = 4;
-constexpr int codigoSaida = 5;
+using balancear::codigoIlegivel;
+using balancear::codigoInconsistente;
+using balancear::codigoRecusado;
+using balancear::codigoSaida;
+using balancear::codigoUso;
 
 constexpr const char* textoUso =
     "uso: korventa-balancear LINHA.LIN --volume V | --volumes V1:V2[:PASSO] [--tempo T]\n"
@@ -276,23 +277,15 @@ int executar(const Argumentos& a) {
     auto linha = std::make_unique<LinhaMontagem>();
     if (!ferramentas::lerLinha(p, a.arquivo, *linha, std::cerr)) return codigoIlegivel;
     if (!verificar(a.arquivo, *linha)) return codigoInconsistente;
-    if (a.postos) {
-        balancear::PedidoTipo2 t;
-        t.arquivo = a.arquivo;
-        t.postos = *a.postos;
-        t.tempo = a.tempo;
-        t.tentativas = a.tentativas;
-        t.nucleos = a.nucleos;
-        t.limite = a.limite;
-        t.memoria = a.memoria;
-        t.exato = a.exato;
-        t.progresso = a.progresso;
-        t.saidas = a.saidas;
-        return balancear::executarTipo2(p, t, *linha);
-    }
 
     ParametrosBalanceamento par = balancear::parametrosFerramenta(
         p, a.volume.value_or(a.volumes ? a.volumes->inicio : 1), a.tempo, a.tentativas);
+    if (a.postos) {
+        return balancear::executarTipo2(p,
+                                        {a.arquivo, *a.postos, par, a.tentativas.has_value(),
+                                         pedidoDe(a), a.progresso, a.saidas},
+                                        *linha);
+    }
     // KORVENTA.CNF may hold 0 for either; the run would refuse it as the screen's "error in
     // the data", which would blame the line. Say where it comes from and what overrides it.
     if (par.tempoDisponivel == 0 || par.tentativas == 0) {

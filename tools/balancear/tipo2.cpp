@@ -3,6 +3,7 @@
 #include "balanceamento/limites/limite_inferior.hpp"
 #include "balanceamento/resolver_ciclo.hpp"
 #include "balanceamento/resultado.hpp"
+#include "balancear/codigos.hpp"
 #include "balancear/json.hpp"
 #include "balancear/parametros.hpp"
 
@@ -12,37 +13,20 @@
 
 namespace korventa::balancear {
 
-namespace {
-
-constexpr int codigoUso = 2;
-constexpr int codigoRecusado = 3;
-constexpr int codigoInconsistente = 1;
-constexpr int codigoSaida = 5;
-
-} // namespace
-
 int executarTipo2(plataforma::Plataforma& p, const PedidoTipo2& a, const LinhaMontagem& linha) {
     if (a.postos < 1 || a.postos > linha.numOperacoes) {
         std::cerr << "korventa-balancear: --postos quer um inteiro de 1 a "
                   << int{linha.numOperacoes} << " (as operacoes da linha): " << a.postos << "\n";
         return codigoUso;
     }
-    // The volume is not asked: the available time and the trials as for a balancing.
-    ParametrosBalanceamento par = parametrosFerramenta(p, 1, a.tempo, a.tentativas);
+    ParametrosBalanceamento par = a.parametros;
     // At each cycle tried, as many trials as the exact search starts from.
-    if (!a.tentativas) par.tentativas = 1000;
-    if (par.tentativas == 0) {
-        std::cerr << a.arquivo << ": --tentativas quer ao menos 1 tentativa\n";
-        return codigoRecusado;
-    }
+    if (!a.tentativasDadas) par.tentativas = 1000;
 
     PedidoCiclo pedido;
+    static_cast<PedidoResolucao&>(pedido) = a.resolucao;
     pedido.postos = a.postos;
     pedido.tentativas = par.tentativas;
-    pedido.nucleos = a.nucleos.value_or(0);
-    pedido.exato = a.exato;
-    if (a.limite) pedido.limiteSegundos = *a.limite;
-    pedido.ajustes.memoriaMiB = a.memoria.value_or(0);
     auto execucao = std::make_unique<ExecucaoBalanceamento>();
     const ResolucaoCiclo r = resolverCiclo(linha, pedido, *execucao);
     if (r.estado == EstadoCiclo::linhaRecusada) {
@@ -75,10 +59,10 @@ int executarTipo2(plataforma::Plataforma& p, const PedidoTipo2& a, const LinhaMo
     par.volumeProducao = static_cast<std::uint16_t>(volume);
     if (a.progresso) {
         std::cerr << "ciclo " << r.tempoCiclo.texto(3) << " em " << r.postos << " postos"
-                  << (a.exato ? (r.otimo ? ", o menor provado"
-                                         : ", nao provado (ciclo minimo " + r.cicloMinimo.texto(3) +
-                                               ")")
-                              : "")
+                  << (pedido.exato ? (r.otimo ? ", o menor provado"
+                                              : ", nao provado (ciclo minimo " +
+                                                    r.cicloMinimo.texto(3) + ")")
+                                   : "")
                   << "\n";
     }
 
@@ -100,9 +84,9 @@ int executarTipo2(plataforma::Plataforma& p, const PedidoTipo2& a, const LinhaMo
     b.limiteInferior = calcularLimiteInferior(linha, *execucao).valor;
     // Proven the shortest, as for a balancing, by the bounds alone or by the search.
     b.otimo = r.otimo;
-    b.metodo = a.exato ? "exato" : "heuristica";
+    b.metodo = pedido.exato ? "exato" : "heuristica";
     b.postosMaximos = a.postos;
-    if (a.exato) b.cicloMinimo = r.cicloMinimo;
+    if (pedido.exato) b.cicloMinimo = r.cicloMinimo;
     SaidasBalanceamento saidas = a.saidas;
     saidas.opcoesGrafico.limiteInferior = b.limiteInferior;
     if (!gravarSaidas(p, saidas, b, std::cerr)) return codigoSaida;

@@ -6,12 +6,13 @@
 // so a shorter cycle may fit the M stations with more workers.
 #pragma once
 
+#include "balanceamento/registros.hpp"
+#include "balanceamento/resolver_linha.hpp"
 #include "balancear/saidas.hpp"
 #include "linha/registros.hpp"
 #include "plataforma/plataforma.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace korventa::balancear {
@@ -19,12 +20,12 @@ namespace korventa::balancear {
 struct PedidoTipo2 {
     std::string arquivo;
     std::uint16_t postos = 0; // M, checked against the line's operations here
-    std::optional<std::uint16_t> tempo;
-    std::optional<std::uint16_t> tentativas;
-    std::optional<std::uint16_t> nucleos;
-    std::optional<std::uint16_t> limite;
-    std::optional<std::uint16_t> memoria;
-    bool exato = false;
+    // The available time and the trials as for a balancing (the volume is not used).
+    ParametrosBalanceamento parametros;
+    // The trials were given on the command line; otherwise 1,000 at each cycle tried.
+    bool tentativasDadas = false;
+    // Threads, exact search, time limit and memory as for a balancing.
+    PedidoResolucao resolucao;
     bool progresso = false;
     SaidasBalanceamento saidas;
 };
