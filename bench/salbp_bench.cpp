@@ -428,15 +428,22 @@ int inteiro(const std::string& s) {
     return s.empty() ? 0 : std::atoi(s.c_str());
 }
 
-std::vector<Par> lerScholl(const std::string& dados) {
-    std::vector<Par> r;
+// The rows of a CSV file below its header, each split into its cells; none when the file
+// cannot be read.
+std::vector<std::vector<std::string>> linhasCsv(const std::string& caminho) {
+    std::vector<std::vector<std::string>> r;
     std::string texto;
-    if (!lerTexto(dados + "/optima.csv", texto)) return r;
+    if (!lerTexto(caminho, texto)) return r;
     std::istringstream s(texto);
     std::string l;
     std::getline(s, l);
-    while (std::getline(s, l)) {
-        const std::vector<std::string> c = campos(l);
+    while (std::getline(s, l)) r.push_back(campos(l));
+    return r;
+}
+
+std::vector<Par> lerScholl(const std::string& dados) {
+    std::vector<Par> r;
+    for (const std::vector<std::string>& c : linhasCsv(dados + "/optima.csv")) {
         if (c.size() < 4) continue;
         r.push_back({c[0], inteiro(c[1]), inteiro(c[2]), inteiro(c[3]), "", inteiro(c[3]),
                      dados + "/scholl1993/" + c[0] + ".IN2"});
@@ -446,13 +453,7 @@ std::vector<Par> lerScholl(const std::string& dados) {
 
 std::vector<Par> lerOtto(const std::string& dados) {
     std::vector<Par> r;
-    std::string texto;
-    if (!lerTexto(dados + "/otto2013/optima_subset.csv", texto)) return r;
-    std::istringstream s(texto);
-    std::string l;
-    std::getline(s, l);
-    while (std::getline(s, l)) {
-        const std::vector<std::string> c = campos(l);
+    for (const std::vector<std::string>& c : linhasCsv(dados + "/otto2013/optima_subset.csv")) {
         if (c.size() < 7) continue;
         r.push_back({c[0], inteiro(c[1]), inteiro(c[2]), inteiro(c[3]), c[4] + ".." + c[5],
                      inteiro(c[5]), dados + "/otto2013/" + c[6]});
@@ -807,14 +808,9 @@ std::string arquivoGrafo(const std::string& grafo) {
 
 std::vector<ParTipo2> lerSalbp2(const std::string& dados) {
     std::vector<ParTipo2> r;
-    std::string texto;
-    if (!lerTexto(dados + "/scholl1993/salbp2_data_sets_table.csv", texto)) return r;
-    std::istringstream s(texto);
-    std::string l;
-    std::getline(s, l);
-    while (std::getline(s, l)) {
+    for (const std::vector<std::string>& c :
+         linhasCsv(dados + "/scholl1993/salbp2_data_sets_table.csv")) {
         // data_set,graph,m,c* or "[LB,UB]",...
-        const std::vector<std::string> c = campos(l);
         if (c.size() < 4) continue;
         ParTipo2 p;
         p.grafo = c[1];
