@@ -12,27 +12,27 @@ namespace korventa::balancear {
 
 namespace {
 
+using ferramentas::alturaA4;
+using ferramentas::cinzaEscuro;
+using ferramentas::cinzaGrade;
 using ferramentas::comVirgula;
 using ferramentas::Cor;
 using ferramentas::definirCor;
 using ferramentas::definirFonte;
 using ferramentas::escreverTexto;
 using ferramentas::escreverTextoVertical;
+using ferramentas::larguraA4;
 using ferramentas::larguraTexto;
 using ferramentas::Peso;
+using ferramentas::preto;
 
-// A4 landscape, wider when the stations need it.
-constexpr double larguraA4 = 842;
-constexpr double alturaA4 = 595;
+// The margins of an A4 landscape page, which is wider when the stations need it.
 constexpr double margemEsquerda = 72;
 constexpr double larguraLegenda = 170;
 constexpr double margemTopo = 90;
 constexpr double margemBase = 100;
 constexpr double menorFaixa = 22; // the room of one station across
 
-constexpr Cor preto{0, 0, 0};
-constexpr Cor cinzaEscuro{0.25, 0.25, 0.25};
-constexpr Cor cinzaGrade{0.86, 0.86, 0.86};
 constexpr Cor fundoOcioso{0.95, 0.95, 0.95};
 constexpr Cor tracoOcioso{0.62, 0.62, 0.62};
 constexpr Cor vermelhoCiclo{0.82, 0.08, 0.08};

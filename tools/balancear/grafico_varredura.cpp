@@ -9,19 +9,18 @@ namespace korventa::balancear {
 
 namespace {
 
+using ferramentas::alturaA4;
+using ferramentas::cinzaEscuro;
+using ferramentas::cinzaGrade;
 using ferramentas::Cor;
 using ferramentas::definirCor;
 using ferramentas::definirFonte;
 using ferramentas::escreverTexto;
 using ferramentas::escreverTextoVertical;
+using ferramentas::larguraA4;
 using ferramentas::Peso;
+using ferramentas::preto;
 
-constexpr double larguraPagina = 842;
-constexpr double alturaPagina = 595;
-
-constexpr Cor preto{0, 0, 0};
-constexpr Cor cinzaEscuro{0.25, 0.25, 0.25};
-constexpr Cor cinzaGrade{0.86, 0.86, 0.86};
 constexpr Cor azulPostos{0.10, 0.30, 0.70};
 constexpr Cor laranjaOperadores{0.90, 0.45, 0.05};
 constexpr Cor verdeLimite{0.10, 0.55, 0.20};
@@ -78,8 +77,8 @@ void degraus(cairo_t* cr, const GeometriaVarredura& g, const Varredura& v, const
 
 GeometriaVarredura disporVarredura(const Varredura& v) {
     GeometriaVarredura g;
-    g.largura = larguraPagina;
-    g.altura = alturaPagina;
+    g.largura = larguraA4;
+    g.altura = alturaA4;
     g.esquerda = 72;
     g.direita = g.largura - 190;
     g.topo = 84;

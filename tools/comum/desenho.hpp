@@ -26,6 +26,15 @@ struct Cor {
     double r = 0, g = 0, b = 0;
 };
 
+// The pictures' text, axes and grid.
+inline constexpr Cor preto{0, 0, 0};
+inline constexpr Cor cinzaEscuro{0.25, 0.25, 0.25};
+inline constexpr Cor cinzaGrade{0.86, 0.86, 0.86};
+
+// An A4 page, landscape, in points.
+inline constexpr double larguraA4 = 842;
+inline constexpr double alturaA4 = 595;
+
 // A set of light colours that tell neighbours apart and keep black text readable; the
 // index runs round it.
 Cor corPaleta(int indice);

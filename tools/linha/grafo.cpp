@@ -17,20 +17,20 @@ namespace korventa::grafo {
 
 namespace {
 
+using ferramentas::cinzaEscuro;
 using ferramentas::comVirgula;
 using ferramentas::Cor;
 using ferramentas::definirCor;
 using ferramentas::definirFonte;
 using ferramentas::escreverTexto;
 using ferramentas::Peso;
+using ferramentas::preto;
 
 constexpr double margem = 36;
 constexpr double alturaTitulo = 64;
 constexpr double alturaLegenda = 56;
 constexpr double menorLargura = 595; // A4 across
 
-constexpr Cor preto{0, 0, 0};
-constexpr Cor cinzaEscuro{0.25, 0.25, 0.25};
 constexpr Cor corAresta{0.30, 0.30, 0.34};
 
 // The shapes that tell the classes apart, in order of their first appearance; beyond
